@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 
+#include "app/BusyWaitDisplay.h"
 #include "app/SmallDialogs.h"
 #include "app/TFLogin.h"
 #include "app/TFMain.h"
@@ -31,6 +32,8 @@ bool OpenDataModule(core::TDM& dm)
 
 void RegisterProgramWindows(TFMain& main)
 {
+    // Waits for another workstation's lock show in the status bar.
+    new BusyWaitDisplay(main.statusBar(), &main);
     ui::ErrorHandler::setReconnect([] { core::TDM::instance().reconnect(); });
     ui::ErrorHandler::setTerminate([] { QApplication::exit(1); });
 

@@ -4,7 +4,8 @@
 #include "core/ServerClock.h"
 #include "core/Session.h"
 #include "core/TDM.h"
-#include "common/DesCipher.h"
+#include "app/MenuTree.h"
+#include "core/Passwords.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
@@ -36,7 +37,7 @@ TFLogin::TFLogin(QWidget* parent) : QDialog(parent)
     CmbBxUser->setMaxVisibleItems(20);
     EdtPassword = new QLineEdit(this);
     EdtPassword->setEchoMode(QLineEdit::Password);
-    EdtPassword->setMaxLength(20);
+    EdtPassword->setMaxLength(core::MaxPasswordLength);
     ShpYearEnd = new QLabel(this);
     ShpYearEnd->setFixedSize(12, 12);
     LbYearEnd = new QLabel(this);
@@ -221,6 +222,19 @@ void TFLogin::CmbBxUserChange(int)
     EdtPassword->setFocus();
 }
 
+bool TFLogin::HoldsAdministration(db::Connection& conn, int userId)
+{
+    // The entries that administer the system: parameters, users, grants.
+    QStringList codes;
+    for (const MenuCodeEntry& e : FlattenMenu(MainMenuTree()))
+        if (e.opens == QLatin1String("TFCsSz") || e.opens == QLatin1String("TFYhu") || e.opens == QLatin1String("TFYhSquan"))
+            codes << QLatin1Char('\'') + e.code + QLatin1Char('\'');
+    if (codes.isEmpty())
+        return false;
+    return conn.exists(SqlText::format("select * from pub_yhqxian where yhid=%d and qxzhi='%s' and qxcdan in (%s) ", userId,
+                                       core::SystemCode, codes.join(QLatin1Char(','))));
+}
+
 void TFLogin::btnOkClick()
 {
     const int index = CmbBxUser->currentIndex();
@@ -230,23 +244,27 @@ void TFLogin::btnOkClick()
     }
     db::Connection& conn = core::TDM::instance().Connection();
     const int userId = userIds_[size_t(index)];
-    const QString typed = EdtPassword->text();
-    const QString enciphered = common::DesEncryptToHex(typed, core::PasswordKey);
+    // The typed password lives only for the check: the box is emptied and
+    // the copy overwritten whatever happens.
+    struct Typed {
+        QString text;
+        ~Typed() { core::WipeText(text); }
+    } typed{EdtPassword->text()};
+    const bool emptyPassword = typed.text.isEmpty();
 
     const auto user = conn.query(SqlText::format("select * from pub_yhu where qxian like '%%M1%%' and id = %d", userId));
     if (user.rows.empty()) {
         Dialogs::instance().message(QStringLiteral("您没有登录此系统的权限！"), QStringLiteral("提示"), Icon::Warning);
         return;
     }
-    if (user.value(0, QStringLiteral("mma")).toString() != enciphered) {
+    EdtPassword->clear();
+    if (!core::CheckUserPassword(conn, userId, typed.text, user.value(0, QStringLiteral("mma")).toString())) {
         Dialogs::instance().message(QStringLiteral("输入密码错误！"), QStringLiteral("提示"), Icon::Warning);
-        EdtPassword->clear();
         EdtPassword->setFocus();
         return;
     }
 
     core::Session& s = core::Session::current();
-    s.LoginPassword = typed;
     s.CurrentAccountSetName = CmbBxAccount->currentText();
     s.CurrentDatabaseName = accountDatabases_.value(CmbBxAccount->currentIndex(), QStringLiteral("his"));
     s.CurrentUserId = int(user.value(0, QStringLiteral("id")).toInteger());
@@ -277,6 +295,11 @@ void TFLogin::btnOkClick()
     const auto now = conn.query(QStringLiteral("select getdate() "));
     if (!now.rows.empty())
         core::SessionClock::syncTo(now.rows[0][0].toDateTime());
+
+    if (emptyPassword && HoldsAdministration(conn, s.CurrentUserId))
+        Dialogs::instance().message(QStringLiteral("您的帐号拥有系统管理权限，但还没有设置密码。\r\n"
+                                                   "请尽快在“系统设置”菜单的“更改密码”中设置密码。"),
+                                    QStringLiteral("提示"), Icon::Warning);
     accept();
 }
 

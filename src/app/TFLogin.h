@@ -10,6 +10,10 @@ class QLineEdit;
 class QLabel;
 class QPushButton;
 
+namespace tj::db {
+class Connection;
+}
+
 namespace tj::app {
 
 class TFLogin : public QDialog {
@@ -29,6 +33,11 @@ public:
     const QStringList& accountDatabases() const { return accountDatabases_; }
     // User ids behind the user list, in list order.
     const std::vector<int>& userIds() const { return userIds_; }
+
+    // Whether the user is granted an entry that administers the system
+    // (parameters, users, grants): such an account is reminded at login to
+    // set a password while it has none.
+    static bool HoldsAdministration(db::Connection& conn, int userId);
 
 public slots:
     void FormShow();

@@ -2,7 +2,7 @@
 
 #include "core/Session.h"
 #include "core/TDM.h"
-#include "common/DesCipher.h"
+#include "core/Passwords.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
@@ -28,8 +28,12 @@ TFSetPass::TFSetPass(QWidget* parent) : QDialog(parent)
     EdtNew1 = new QLineEdit(this);
     LbNew2 = new QLabel(QStringLiteral("请重新输入新密码："), this);
     EdtNew2 = new QLineEdit(this);
-    for (QLineEdit* e : {EdtOld, EdtNew1, EdtNew2})
+    for (QLineEdit* e : {EdtOld, EdtNew1, EdtNew2}) {
         e->setEchoMode(QLineEdit::Password);
+        // The login box takes at most this many characters: a longer new
+        // password could never be typed there again.
+        e->setMaxLength(core::MaxPasswordLength);
+    }
     BtnOk = new QPushButton(QStringLiteral("确定(&Y)"), this);
     BtnExit = new QPushButton(QStringLiteral("退出(&X)"), this);
     BtnOk->setAutoDefault(false);
@@ -60,12 +64,19 @@ TFSetPass::TFSetPass(QWidget* parent) : QDialog(parent)
 void TFSetPass::BtnOkClick()
 {
     core::Session& s = core::Session::current();
+    db::Connection& conn = core::TDM::instance().Connection();
     if (!askingNew_) {
-        if (EdtOld->text() != s.LoginPassword) {
+        // The old password is checked against the stored value (the typed
+        // password of the login is not kept).
+        QString old = EdtOld->text();
+        const bool ok = core::CheckUserPassword(conn, s.CurrentUserId, old);
+        core::WipeText(old);
+        if (!ok) {
             Dialogs::instance().message(QStringLiteral("密码错误，请重新输入！"), QStringLiteral("警告"), Icon::Warning);
             EdtOld->setFocus();
             return;
         }
+        EdtOld->clear();
         LbOld->hide();
         EdtOld->hide();
         for (QWidget* w : {static_cast<QWidget*>(LbNew1), static_cast<QWidget*>(EdtNew1),
@@ -80,10 +91,16 @@ void TFSetPass::BtnOkClick()
         EdtNew1->setFocus();
         return;
     }
-    const QString password = EdtNew1->text();
-    core::TDM::instance().Connection().execute(db::SqlText::format(
-        "update pub_yhu set mma='%s' where id=%d ", common::DesEncryptToHex(password, core::PasswordKey), s.CurrentUserId));
-    s.LoginPassword = password;
+    QString password = EdtNew1->text();
+    EdtNew1->clear();
+    EdtNew2->clear();
+    try {
+        core::SetUserPassword(conn, s.CurrentUserId, password);
+    } catch (...) {
+        core::WipeText(password);
+        throw;
+    }
+    core::WipeText(password);
     Dialogs::instance().message(QStringLiteral("密码已成功修改！"), QStringLiteral("提示"), Icon::Information);
     accept();
 }

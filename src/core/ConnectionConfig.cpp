@@ -8,12 +8,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
 namespace tj::core {
 
 namespace {
+// A longer wait is taken for a typing error in the file.
+constexpr int MaximumBusyTimeoutSeconds = 3600;
+
 QString& programFolderOverride()
 {
     static QString folder;
@@ -67,6 +71,9 @@ bool ReadConnectionSettings(TDBConnectConfig& c, QString* error)
         c.NetLib = ini.value(QStringLiteral("NetLib")).toString();
         c.Port = ini.value(QStringLiteral("Port"), QStringLiteral("1433")).toString();
         c.PipeName = ini.value(QStringLiteral("PipeName")).toString();
+        bool ok = false;
+        const int busy = ini.value(QStringLiteral("BusyTimeout")).toInt(&ok);
+        c.BusyTimeoutSeconds = ok && busy >= 0 && busy <= MaximumBusyTimeoutSeconds ? busy : DefaultBusyTimeoutSeconds;
         return true;
     } catch (const std::exception& e) {
         if (error)
@@ -78,6 +85,12 @@ bool ReadConnectionSettings(TDBConnectConfig& c, QString* error)
 bool WriteConnectionSettings(const TDBConnectConfig& c, QString* error)
 {
     try {
+        // A new file is made readable by its owner only before anything is
+        // written into it; the rewrite keeps the permissions of the file.
+        if (!QFileInfo::exists(c.IniFileName)) {
+            QFile created(c.IniFileName);
+            created.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
         QSettings ini(c.IniFileName, QSettings::IniFormat);
         ini.beginGroup(c.SectionName);
         ini.setValue(QStringLiteral("DBName"), c.DBName);
@@ -88,11 +101,18 @@ bool WriteConnectionSettings(const TDBConnectConfig& c, QString* error)
         ini.setValue(QStringLiteral("NetLib"), c.NetLib);
         ini.setValue(QStringLiteral("Port"), c.Port);
         ini.setValue(QStringLiteral("PipeName"), c.PipeName);
+        ini.setValue(QStringLiteral("BusyTimeout"), c.BusyTimeoutSeconds);
         ini.endGroup();
         ini.sync();
         if (ini.status() != QSettings::NoError) {
             if (error)
                 *error = QStringLiteral("cannot write %1").arg(c.IniFileName);
+            return false;
+        }
+        // The login to the server is in the file: only its owner may read it.
+        if (!QFile::setPermissions(c.IniFileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            if (error)
+                *error = QStringLiteral("cannot restrict the permissions of %1").arg(c.IniFileName);
             return false;
         }
         return true;
@@ -116,12 +136,17 @@ QString EmbeddedDatabaseFile(const QString& programFolder, const QString& dbName
 std::unique_ptr<db::Connection> OpenBackend(const TDBConnectConfig& c, const QString& programFolder)
 {
     std::unique_ptr<db::Connection> conn;
+    const int busyMs = c.BusyTimeoutSeconds * 1000;
     if (c.isEmbedded()) {
-        const QString file = EmbeddedDatabaseFile(programFolder, c.DBName);
-        // Opening must never create an empty database by accident.
-        if (!QFileInfo::exists(file))
-            throw db::SqlError(QStringLiteral("数据库文件 %1 不存在").arg(QDir::toNativeSeparators(file)));
-        conn = std::make_unique<db::SqliteConnection>(file);
+        // Opening never creates an empty database by accident, never writes
+        // to a damaged one, and refuses one it could only read (the login
+        // and every window write).
+        db::SqliteOptions options;
+        options.busyTimeoutMs = busyMs;
+        options.mustExist = true;
+        options.verify = true;
+        options.requireWritable = true;
+        conn = std::make_unique<db::SqliteConnection>(EmbeddedDatabaseFile(programFolder, c.DBName), options);
     } else {
         QString port = c.NetLib == QStringLiteral("TCP/IP") ? c.Port : QString();
         if (port.isEmpty())
@@ -129,7 +154,9 @@ std::unique_ptr<db::Connection> OpenBackend(const TDBConnectConfig& c, const QSt
         const QString odbc = db::OdbcConnection::buildConnectionString(
             c.Server, port.toInt(), c.DBName, c.windowsAuthentication() ? QString() : c.UserName,
             c.windowsAuthentication() ? QString() : c.PassWord);
-        conn = std::make_unique<db::OdbcConnection>(odbc);
+        auto odbcConnection = std::make_unique<db::OdbcConnection>(odbc);
+        odbcConnection->setLockTimeout(busyMs);
+        conn = std::move(odbcConnection);
     }
     conn->open();
     return conn;

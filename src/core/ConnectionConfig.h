@@ -17,6 +17,8 @@ class SharedConnection;
 // beside the executable instead of a SQL Server.
 inline const QString EmbeddedServer = QStringLiteral("(EMBEDDED)");
 
+inline constexpr int DefaultBusyTimeoutSeconds = 30;
+
 struct TDBConnectConfig {
     QString Caption;
     SharedConnection* Connection = nullptr;  // the shared connection; not owned
@@ -32,6 +34,9 @@ struct TDBConnectConfig {
     QString NetLib;
     QString Port;
     QString PipeName;
+    // How long a statement waits for another workstation's write lock before
+    // it fails (key BusyTimeout of the section, seconds; default 30).
+    int BusyTimeoutSeconds = DefaultBusyTimeoutSeconds;
 
     bool isEmbedded() const { return Server.compare(EmbeddedServer, Qt::CaseInsensitive) == 0; }
     bool windowsAuthentication() const { return LoginMode == QStringLiteral("Windows"); }
@@ -43,9 +48,10 @@ QString ConnectionString(const TDBConnectConfig& config);
 // Pipe name derived from a server name.
 QString PipeNameForServer(const QString& server);
 
-// Reads / writes the eight keys of the configuration's section; login name
-// and password are enciphered in the file. Return false (with the cause in
-// *error) when the file cannot be read or written.
+// Reads / writes the eight keys of the configuration's section and the
+// busy limit; login name and password are enciphered in the file, and the
+// file is written readable by its owner only. Return false (with the cause
+// in *error) when the file cannot be read or written.
 bool ReadConnectionSettings(TDBConnectConfig& config, QString* error = nullptr);
 bool WriteConnectionSettings(const TDBConnectConfig& config, QString* error = nullptr);
 
@@ -54,7 +60,9 @@ QString DataFolder(const QString& programFolder);
 QString EmbeddedDatabaseFile(const QString& programFolder, const QString& dbName);
 
 // Opens a new backend connection for the configuration; throws SqlError with
-// the cause when it cannot be opened.
+// the cause when it cannot be opened. An embedded database must exist, be
+// sound (checked before anything is written to it) and be writable; the
+// busy limit of the configuration applies to both backends.
 std::unique_ptr<db::Connection> OpenBackend(const TDBConnectConfig& config, const QString& programFolder);
 
 // The program folder (beside the executable); tests may point it elsewhere.

@@ -20,7 +20,8 @@ struct Session {
     int CurrentDepartmentId = 0;
     QString CurrentDepartmentName;
     int LoginLogId = 0;
-    QString LoginPassword;
+    // The password typed at login is not kept: the password change checks
+    // the old password against the stored value (core/Passwords.h).
 
     // Centre parameters, read when the main window is first shown and
     // updated by the parameter window.

@@ -6,6 +6,9 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
 
 namespace tj::registration {
 
@@ -42,7 +45,9 @@ public:
     void ensureRow();
     // Takes the counter row's write lock inside the current transaction.
     void lock();
-    // The last sequence number issued (no row, NULL or unreadable text: 0).
+    // The last sequence number issued (no row or NULL: 0). A value that is
+    // not a number, or is negative, throws CounterError: numbering on from 0
+    // would issue numbers that exist already.
     int read();
     // Stores the last sequence number issued.
     void write(int lastIssued);
@@ -56,5 +61,48 @@ private:
 // the counter once the visit's rows are written. For persons without a unit
 // the counter row is created first when missing.
 ExamNumber AllocateExamNumber(db::Connection& c, int unitId);
+
+// A counter that cannot be read as a number; what() is the message for the
+// operator (UTF-8), naming the counter and the repair.
+class CounterError : public std::runtime_error {
+public:
+    explicit CounterError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// One counter against the numbers issued from it.
+struct CounterState {
+    int unitId = 0;          // 0: the individual counter (persons without a unit)
+    QString unitName;        // the unit's name; empty for the individual counter
+    bool exists = true;      // the unit row / the individual counter row exists
+    bool readable = true;    // the stored value is a number that is not negative
+    QString storedText;      // the stored value as text ("" for NULL)
+    int stored = 0;          // the stored value when readable
+    int highestIssued = 0;   // highest sequence number among the visits' numbers
+    // Below the numbers issued (or unreadable): the next number would exist already.
+    bool needsRepair() const { return !readable || stored < highestIssued; }
+    // The value a repair gives it: at least the highest number issued.
+    int repairedValue() const { return std::max(highestIssued, readable ? stored : 0); }
+    // "单位“名称”（编号 12）" or "散检最大体检号".
+    QString name() const;
+};
+
+// Every unit counter and the individual counter, with the highest sequence
+// number issued under each (numbers of cancelled visits count: they were
+// issued). Numbers of units that no longer exist are reported with
+// exists = false.
+std::vector<CounterState> ReadCounters(db::Connection& c);
+
+// The highest sequence number issued under one counter (0 when none).
+int HighestIssued(db::Connection& c, int unitId);
+
+// Sets every counter that is below its highest issued number, or unreadable,
+// to that number, in one transaction (the individual counter row is created
+// when numbers were issued without it). Returns the counters as they were
+// before the repair, only those that were changed.
+std::vector<CounterState> RepairCounters(db::Connection& c);
+
+// The refusal of a press whose number exists already: which number, which
+// counter is behind, and how to repair it.
+QString NumberTakenMessage(db::Connection& c, const ExamNumber& number);
 
 }  // namespace tj::registration

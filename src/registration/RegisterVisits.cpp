@@ -1,5 +1,6 @@
 #include "registration/RegisterVisits.h"
 
+#include "platform/db/ChineseMessage.h"
 #include "platform/db/SqlText.h"
 #include "registration/ExamNumber.h"
 #include "registration/WorkingItems.h"
@@ -147,12 +148,21 @@ QStringList registerPlan(db::Connection& c, const Plan& p)
         const int sequence = counter.read() + 1;
         const QString number = ExamNumber{p.unitId, sequence}.text();
 
-        if (p.kind == Kind::Individual)
-            c.execute(SqlText::format(InsertVisitByTextSql, number, QString::number(personId), p.categoryId, jzlxing,
-                                      jzbzhi, jzsjian, p.packageId, p.op.id, p.op.name, t, zoneId));
-        else
-            c.execute(SqlText::format(InsertVisitSql, number, personId, p.categoryId, jzlxing, jzbzhi, jzsjian,
-                                      p.packageId, p.op.id, p.op.name, t, zoneId));
+        try {
+            if (p.kind == Kind::Individual)
+                c.execute(SqlText::format(InsertVisitByTextSql, number, QString::number(personId), p.categoryId, jzlxing,
+                                          jzbzhi, jzsjian, p.packageId, p.op.id, p.op.name, t, zoneId));
+            else
+                c.execute(SqlText::format(InsertVisitSql, number, personId, p.categoryId, jzlxing, jzbzhi, jzsjian,
+                                          p.packageId, p.op.id, p.op.name, t, zoneId));
+        } catch (const db::SqlError& e) {
+            // Refused by the unique number index: the counter is behind the
+            // numbers issued (set back by hand, or restored from an old copy).
+            if (e.kind() == db::SqlError::Kind::Constraint
+                && c.exists(SqlText::format("select * from tjian_sfei_main where tjhao='%s' ", number)))
+                throw Refusal(NumberTakenMessage(c, ExamNumber{p.unitId, sequence}));
+            throw;
+        }
 
         // A server that answers a separate SCOPE_IDENTITY() with NULL (it
         // counts the scope per batch) still knows the insert's identity
@@ -190,7 +200,7 @@ RegistrationResult run(db::Connection& c, const Plan& p)
     } catch (const Refusal& e) {
         r.error = e.message;
     } catch (const db::SqlError& e) {
-        r.error = e.message();
+        r.error = db::ChineseMessage(e);
     } catch (const std::exception& e) {
         r.error = QString::fromUtf8(e.what());
     }

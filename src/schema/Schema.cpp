@@ -1,7 +1,9 @@
 #include "schema/Schema.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SqlLexer.h"
 #include "platform/db/SqliteConnection.h"
+#include "platform/db/TsqlDialect.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,14 +39,14 @@ QString readResource(const QString& path)
     return QString::fromUtf8(f.readAll());
 }
 
+// Blanks and comments only (a batch of notes between two GO lines).
 bool onlyComments(const QString& text)
 {
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
-        const QString t = line.trimmed();
-        if (!t.isEmpty() && !t.startsWith(QLatin1String("--")))
+    db::sql::Lexer lexer(text);
+    db::sql::Lexeme l;
+    while (lexer.next(l))
+        if (l.kind != db::sql::Lexeme::Space && l.kind != db::sql::Lexeme::Comment)
             return false;
-    }
     return true;
 }
 
@@ -52,30 +54,19 @@ bool onlyComments(const QString& text)
 
 std::vector<ScriptBatch> splitScript(const QString& script)
 {
-    static const QRegularExpression goLine(QStringLiteral("^\\s*GO\\s*$"),
-                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression marker(QStringLiteral("^--\\s*backend:\\s*(\\w+)\\s*$"),
                                            QRegularExpression::CaseInsensitiveOption);
     std::vector<ScriptBatch> batches;
-    QStringList lines = QString(script).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
-    lines.append(QStringLiteral("GO"));  // closes a last batch without GO
-    QStringList current;
-    int start = 1;
-    for (int i = 0; i < lines.size(); ++i) {
-        if (!goLine.match(lines[i]).hasMatch()) {
-            if (current.isEmpty())
-                start = i + 1;
-            current.append(lines[i]);
-            continue;
-        }
-        const QString text = current.join(QLatin1Char('\n'));
-        current.clear();
-        if (onlyComments(text))
-            continue;
+    const QString text = QString(script).remove(QLatin1Char('\r'));
+    // GO lines are found by the database layer's splitter, so a GO inside a
+    // string or a comment of the script stays text.
+    for (const db::TsqlDialect::BatchSpan& span : db::TsqlDialect::batchSpans(text)) {
         ScriptBatch batch;
-        batch.text = text;
-        batch.firstLine = start;
-        for (const QString& line : text.split(QLatin1Char('\n'))) {
+        batch.text = text.mid(span.begin, span.end - span.begin);
+        if (onlyComments(batch.text))
+            continue;
+        batch.firstLine = span.firstLine;
+        for (const QString& line : batch.text.split(QLatin1Char('\n'))) {
             const QString t = line.trimmed();
             if (t.isEmpty())
                 continue;
@@ -87,7 +78,7 @@ std::vector<ScriptBatch> splitScript(const QString& script)
                 else if (b == QLatin1String("sqlite"))
                     batch.backend = ScriptBatch::Backend::SqliteNative;
                 else
-                    throw SchemaError(QStringLiteral("脚本第 %1 行：未知的数据库类型 %2").arg(start).arg(b));
+                    throw SchemaError(QStringLiteral("脚本第 %1 行：未知的数据库类型 %2").arg(batch.firstLine).arg(b));
             }
             break;
         }

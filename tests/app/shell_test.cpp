@@ -8,6 +8,7 @@
 #include "app/TFSetDBConn.h"
 #include "app/TFSetPass.h"
 #include "core/ConnectionConfig.h"
+#include "core/Passwords.h"
 #include "core/ServerClock.h"
 #include "core/Session.h"
 #include "core/TDM.h"
@@ -82,9 +83,11 @@ int indexOfUser(TFLogin& login, int id)
 
 TEST_F(Shell, LoginChecksPasswordAndWritesTheLoginRecord)
 {
+    // A password stored in the old enciphered form, as older databases hold it.
+    const QString oldForm = tj::common::DesEncryptToHex(QStringLiteral("Abc123"), PasswordKey);
     const int doctor = db.addUser({.account = QStringLiteral("wang"), .name = QStringLiteral("王医生"),
                                    .grants = {QStringLiteral("0201")}, .phone = QStringLiteral("6601"),
-                                   .passwordCipher = tj::common::DesEncryptToHex(QStringLiteral("Abc123"), PasswordKey)});
+                                   .passwordCipher = oldForm});
     db.addUser({.account = QStringLiteral("nobody"), .name = QStringLiteral("无权限")});
     TFLogin login;
     login.FormShow();
@@ -103,23 +106,54 @@ TEST_F(Shell, LoginChecksPasswordAndWritesTheLoginRecord)
     EXPECT_TRUE(login.EdtPassword->text().isEmpty());
     EXPECT_EQ(count(QStringLiteral("select count(*) from his_xtrzhi")), 0);
     EXPECT_NE(login.result(), QDialog::Accepted);
+    EXPECT_EQ(db.scalar(SqlText::format("select mma from pub_yhu where id=%d", doctor)).toString(), oldForm);
 
     login.EdtPassword->setText(QStringLiteral("Abc123"));
     login.btnOkClick();
     EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_TRUE(login.EdtPassword->text().isEmpty());
     const Session& s = Session::current();
     EXPECT_EQ(s.CurrentUserId, doctor);
     EXPECT_EQ(s.CurrentUserAccount, QStringLiteral("wang"));
     EXPECT_EQ(s.CurrentUserName, QStringLiteral("王医生"));
     EXPECT_EQ(s.CurrentUserPhone, QStringLiteral("6601"));
     EXPECT_EQ(s.CurrentDatabaseName, QStringLiteral("his"));
-    EXPECT_EQ(s.LoginPassword, QStringLiteral("Abc123"));
+    // The session keeps no password, in clear or otherwise.
+    for (const QString& kept : {s.CurrentAccountSetName, s.CurrentDatabaseName, s.CurrentUserAccount, s.CurrentUserName,
+                                s.CurrentUserPhone, s.CurrentDepartmentName, s.CentreName, s.MonthEndSetting})
+        EXPECT_FALSE(kept.contains(QStringLiteral("Abc123")));
+    // The old form was replaced by a salted hash at this login, which logs in next time.
+    const QString stored = db.scalar(SqlText::format("select mma from pub_yhu where id=%d", doctor)).toString();
+    EXPECT_TRUE(IsPasswordHash(stored)) << stored.toStdString();
+    EXPECT_EQ(MatchPassword(QStringLiteral("Abc123"), stored), PasswordMatch::Current);
     const auto log = dm->Connection().query(SqlText::format("select * from his_xtrzhi where id=%d", s.LoginLogId));
     ASSERT_EQ(log.rows.size(), 1u);
     EXPECT_EQ(log.value(0, QStringLiteral("zhao")).toString(), QStringLiteral("wang"));
     EXPECT_FALSE(log.value(0, QStringLiteral("dlxtong")).toString().isEmpty());
     EXPECT_FALSE(log.value(0, QStringLiteral("dlsjian")).isNull());
     EXPECT_TRUE(log.value(0, QStringLiteral("tcsjian")).isNull());
+    // No reminder for an account with a password.
+    EXPECT_EQ(int(dialogs.shown().size()), 1);
+}
+
+TEST_F(Shell, AnAdministratorWithoutPasswordIsRemindedToSetOne)
+{
+    const int clerk = db.addUser({.account = QStringLiteral("li"), .name = QStringLiteral("李登记"), .grants = {QStringLiteral("0104")}});
+    auto logIn = [&](int user) {
+        TFLogin login;
+        login.FormShow();
+        login.CmbBxUser->setCurrentIndex(indexOfUser(login, user));
+        login.btnOkClick();
+        EXPECT_EQ(login.result(), QDialog::Accepted);
+    };
+    logIn(clerk);
+    EXPECT_EQ(int(dialogs.shown().size()), 0);
+    logIn(db.administratorId());  // the template's administrator: every entry, empty password
+    ASSERT_EQ(int(dialogs.shown().size()), 1);
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("还没有设置密码"))) << dialogs.last().text.toStdString();
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("更改密码")));
+    // The empty password stays the empty text.
+    EXPECT_TRUE(db.scalar(SqlText::format("select mma from pub_yhu where id=%d", db.administratorId())).toString().isEmpty());
 }
 
 TEST_F(Shell, UserWhoseRightsWereWithdrawnCannotLogIn)
@@ -324,12 +358,12 @@ TEST_F(Shell, QuitWritesTheLogoutTimeOnlyWhenConfirmed)
     EXPECT_FALSE(db.scalar(QStringLiteral("select tcsjian from his_xtrzhi")).isNull());
 }
 
-TEST_F(Shell, PasswordChangeChecksTheLoginPassword)
+TEST_F(Shell, PasswordChangeChecksTheStoredPassword)
 {
     const int user = db.addUser({.account = QStringLiteral("z"), .name = QStringLiteral("张"), .grants = {QStringLiteral("0706")}});
     Session::current().CurrentUserId = user;
-    Session::current().LoginPassword = QString();
     TFSetPass dlg;
+    EXPECT_EQ(dlg.EdtNew1->maxLength(), TFLogin().EdtPassword->maxLength());  // never longer than the login takes
     dlg.EdtOld->setText(QStringLiteral("x"));
     dlg.BtnOkClick();
     EXPECT_EQ(dialogs.last().text, QStringLiteral("密码错误，请重新输入！"));
@@ -343,9 +377,19 @@ TEST_F(Shell, PasswordChangeChecksTheLoginPassword)
     dlg.EdtNew2->setText(QStringLiteral("新密码1"));
     dlg.BtnOkClick();
     EXPECT_EQ(dialogs.last().text, QStringLiteral("密码已成功修改！"));
-    EXPECT_EQ(Session::current().LoginPassword, QStringLiteral("新密码1"));
-    EXPECT_EQ(db.scalar(SqlText::format("select mma from pub_yhu where id=%d", user)).toString(),
-              tj::common::DesEncryptToHex(QStringLiteral("新密码1"), PasswordKey));
+    const QString stored = db.scalar(SqlText::format("select mma from pub_yhu where id=%d", user)).toString();
+    EXPECT_EQ(MatchPassword(QStringLiteral("新密码1"), stored), PasswordMatch::Current);
+
+    // The next change asks for the password now stored, also when it was
+    // changed on another workstation meanwhile.
+    SetUserPassword(db.connection(), user, QStringLiteral("别处改的"));
+    TFSetPass again;
+    again.EdtOld->setText(QStringLiteral("新密码1"));
+    again.BtnOkClick();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("密码错误，请重新输入！"));
+    again.EdtOld->setText(QStringLiteral("别处改的"));
+    again.BtnOkClick();
+    EXPECT_TRUE(again.askingNew());
 }
 
 TEST_F(Shell, ServerClockHelpersAskTheServer)

@@ -27,6 +27,9 @@ public:
         Constraint,      // a key, NOT NULL, CHECK or foreign-key constraint refused the row
         Conversion,      // a value did not convert to the column's or the expression's type
         Truncation,      // text or binary data longer than its column
+        DiskFull,        // the disk (or the database's size limit) is full
+        ReadOnly,        // the database can only be read (file, folder or medium not writable)
+        Damaged,         // the database file is damaged or not a database at all
     };
 
     explicit SqlError(const QString& message, Kind kind = Kind::Other, const QString& nativeState = QString(),
@@ -45,8 +48,9 @@ public:
     // conversion, 40001 busy).
     static Kind kindOfOdbc(const QString& sqlState, int nativeError);
     // The kind of an SQLite error: busy/locked, constraint, cannot-open and
-    // I/O errors (the file is out of reach), and the dialect's own errors that
-    // carry SQL Server's texts (conversion, truncation).
+    // I/O errors (the file is out of reach), disk full, read-only, damaged
+    // file, and the dialect's own errors that carry SQL Server's texts
+    // (conversion, truncation).
     static Kind kindOfSqlite(int extendedResultCode, const QString& message);
 
 private:

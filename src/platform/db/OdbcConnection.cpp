@@ -115,6 +115,10 @@ struct OdbcConnection::Impl {
         bool firstRowOnly = false;  // the first result set decides: one row into `last`, then close
     };
     int run(const QString& sql, const std::vector<Value>* params, const Output& out);
+    // A statement or a script: batches between GO lines are sent one after
+    // the other, as the server's tools send them (GO is no T-SQL).
+    int runScript(const QString& sql, const Output& out);
+    int lockTimeoutMs = -1;
     // Reads the rows of the current result set; at most maxRows when >= 0.
     void fetch(SQLHSTMT st, SQLSMALLINT ncol, ResultSet* rs, int maxRows = -1);
     void endTran(SQLSMALLINT how)
@@ -328,6 +332,22 @@ int OdbcConnection::Impl::run(const QString& sql, const std::vector<Value>* para
     return changes;
 }
 
+int OdbcConnection::Impl::runScript(const QString& sql, const Output& out)
+{
+    if (!sql.contains(QLatin1String("go"), Qt::CaseInsensitive))
+        return run(sql, nullptr, out);
+    const QStringList batches = TsqlDialect::splitBatches(sql);
+    if (batches.size() <= 1)
+        return run(batches.isEmpty() ? sql : batches.front(), nullptr, out);
+    int changes = 0;
+    for (const QString& batch : batches) {
+        changes = run(batch, nullptr, out);
+        if (out.firstRowOnly && out.last && !out.last->isEmpty())
+            break;
+    }
+    return changes;
+}
+
 OdbcConnection::OdbcConnection(const QString& connectionString, int loginTimeoutSeconds) : d(std::make_unique<Impl>())
 {
     d->connectionString = connectionString;
@@ -417,6 +437,21 @@ void OdbcConnection::open()
     SQLGetInfo(d->dbc, SQL_DRIVER_NAME, name, sizeof name, &nameLen);
     d->sqliteDriver = QByteArray(reinterpret_cast<const char*>(name)).contains("sqlite");
     d->connected = true;
+    // A statement that meets another session's lock waits this long, then
+    // fails as busy (error 1222) instead of waiting without end.
+    if (d->lockTimeoutMs >= 0 && !d->sqliteDriver) {
+        try {
+            d->run(QStringLiteral("SET LOCK_TIMEOUT %1").arg(d->lockTimeoutMs), nullptr, {});
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
+}
+
+void OdbcConnection::setLockTimeout(int milliseconds)
+{
+    d->lockTimeoutMs = milliseconds;
 }
 
 void OdbcConnection::close()
@@ -446,7 +481,7 @@ bool OdbcConnection::isOpen() const
 
 int OdbcConnection::execute(const QString& sql)
 {
-    return d->run(sql, nullptr, {});
+    return d->runScript(sql, {});
 }
 
 int OdbcConnection::execute(const QString& sql, const std::vector<Value>& params)
@@ -457,7 +492,7 @@ int OdbcConnection::execute(const QString& sql, const std::vector<Value>& params
 ResultSet OdbcConnection::query(const QString& sql)
 {
     ResultSet rs;
-    d->run(sql, nullptr, {&rs});
+    d->runScript(sql, {&rs});
     return rs;
 }
 
@@ -471,7 +506,7 @@ ResultSet OdbcConnection::query(const QString& sql, const std::vector<Value>& pa
 bool OdbcConnection::exists(const QString& sql)
 {
     ResultSet rs;
-    d->run(sql, nullptr, {&rs, nullptr, true});
+    d->runScript(sql, {&rs, nullptr, true});
     return !rs.isEmpty();
 }
 

@@ -30,10 +30,16 @@ public:
     // when the file exists, else empty.
     static QString installedDriver(const QString& name, const QString& library);
 
+    // How long a statement waits for another session's lock before it fails
+    // as busy (SQL Server's SET LOCK_TIMEOUT, sent after connecting); -1
+    // (the default) waits as long as the server does. Set before open().
+    void setLockTimeout(int milliseconds);
+
     void open() override;
     void close() override;
     bool isOpen() const override;
 
+    // GO lines split a script into batches sent one after the other.
     int execute(const QString& sql) override;
     int execute(const QString& sql, const std::vector<Value>& params) override;
     ResultSet query(const QString& sql) override;

@@ -52,8 +52,14 @@ SqlError::Kind SqlError::kindOfSqlite(int extendedResultCode, const QString& mes
         return Kind::Constraint;
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
-    case SQLITE_NOTADB:
         return Kind::ConnectionLost;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return Kind::Damaged;
+    case SQLITE_FULL:
+        return Kind::DiskFull;
+    case SQLITE_READONLY:
+        return Kind::ReadOnly;
     case SQLITE_INTERRUPT:
         return Kind::Timeout;
     case SQLITE_MISMATCH:
@@ -171,13 +177,25 @@ QString ChineseMessage(const SqlError& e)
         return known;
     if (hasChinese(text))
         return text;  // a Chinese server's own words, or a message of this program
+    // Refusals the operator can act on get a sentence saying what happened
+    // and what to do, with the database's own text after it for the
+    // administrator.
+    const QString databaseText = text.isEmpty() ? QString() : QStringLiteral("（数据库信息：%1）").arg(text);
     switch (e.kind()) {
     case Kind::ConnectionLost: return QStringLiteral("数据库连接失败：与数据库的连接已断开或无法建立。");
     case Kind::Timeout: return QStringLiteral("查询超时已过期。");
-    case Kind::Busy: return QStringLiteral("数据库正忙（其他工作站正在写入），请稍后重试。");
-    case Kind::Constraint: return QStringLiteral("违反了数据库约束，数据未保存。");
+    case Kind::Busy:
+        return QStringLiteral("数据库正忙：其他工作站正在写入，本机等待超时。本次操作没有写入任何数据，请稍后重试。") + databaseText;
+    case Kind::Constraint: return QStringLiteral("违反了数据库约束，数据未保存。") + databaseText;
     case Kind::Conversion: return QStringLiteral("数据类型转换失败。");
     case Kind::Truncation: return QStringLiteral("将截断字符串或二进制数据。");
+    case Kind::DiskFull:
+        return QStringLiteral("磁盘空间已满，数据库无法写入，本次操作没有保存。请清理数据库所在的磁盘后重试。") + databaseText;
+    case Kind::ReadOnly:
+        return QStringLiteral("数据库只能读取，不能保存修改（数据库文件或其所在的目录不可写）。请检查文件权限，或与系统管理员联系。")
+            + databaseText;
+    case Kind::Damaged:
+        return QStringLiteral("数据库文件已损坏，不能使用。请用备份恢复数据库（tjtool restore），或重建数据库。") + databaseText;
     case Kind::Other: break;
     }
     return text.isEmpty() ? e.message() : text;

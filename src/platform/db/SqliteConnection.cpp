@@ -1,12 +1,20 @@
 #include "platform/db/SqliteConnection.h"
 
+#include "platform/db/BusyWait.h"
 #include "platform/db/SqlLexer.h"
+#include "platform/db/SqliteFiles.h"
 #include "platform/db/SqliteFunctions.h"
 #include "platform/db/TsqlDialect.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHash>
+#include <QUrl>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 
@@ -220,22 +228,105 @@ bool parameterize(const QString& sql, Shape& out)
     return !out.values.empty();
 }
 
+std::atomic<BusyWaitObserver*> g_busyObserver{nullptr};
+
+}  // namespace
+
+void setBusyWaitObserver(BusyWaitObserver* observer)
+{
+    g_busyObserver = observer;
+}
+
+BusyWaitObserver* busyWaitObserver()
+{
+    return g_busyObserver;
+}
+
+namespace {
+
+bool isFilePath(const QString& path)
+{
+    return !path.isEmpty() && path != QLatin1String(":memory:") && !path.startsWith(QLatin1String("file:"));
+}
+
 }  // namespace
 
 struct SqliteConnection::Impl {
     QString path;
-    int busyTimeout = 10000;
+    SqliteOptions options;
+    QString readOnlyReason;
     sqlite3* db = nullptr;
     int depth = 0;
     Value identity;
     QHash<QString, std::shared_ptr<Compiled>> cache;
     QHash<QString, std::vector<ColumnInfo>> columns;
 
+    // Waiting for another connection's write lock (see busyHandler).
+    QElapsedTimer waitTimer;
+    bool waitReported = false;  // the observer was told; it hears when the call ends
+    bool gaveUp = false;        // the last wait reached the limit
+    int callDepth = 0;
+
+    static int busyHandler(void* self, int count)
+    {
+        auto* d = static_cast<Impl*>(self);
+        if (count == 0)
+            d->waitTimer.start();
+        const qint64 elapsed = d->waitTimer.elapsed();
+        const int limit = d->options.busyTimeoutMs;
+        if (elapsed >= limit) {
+            d->gaveUp = true;
+            return 0;
+        }
+        if (elapsed >= BusyWaitNoticeAfterMs) {
+            if (BusyWaitObserver* o = g_busyObserver) {
+                d->waitReported = true;
+                o->waiting(int(elapsed), limit);
+            }
+        }
+        // Short naps first: most locks are released within milliseconds.
+        const int nap = count < 6 ? (1 << count) : 50;
+        sqlite3_sleep(int(std::min<qint64>(nap, limit - elapsed)));
+        return 1;
+    }
+
+    // Around every call that may wait: tells the observer when a reported
+    // wait is over.
+    struct CallScope {
+        Impl& d;
+        explicit CallScope(Impl& impl) : d(impl)
+        {
+            if (d.callDepth++ == 0)
+                d.gaveUp = false;
+        }
+        ~CallScope()
+        {
+            if (--d.callDepth == 0 && d.waitReported) {
+                d.waitReported = false;
+                if (BusyWaitObserver* o = g_busyObserver)
+                    o->finished();
+            }
+        }
+    };
+
+    // An error of the database; a busy error says how long it waited, a
+    // read-only refusal why the database is read-only.
+    SqlError error(int code, const QString& message) const
+    {
+        QString text = message;
+        if ((code & 0xFF) == SQLITE_BUSY && gaveUp)
+            text += QStringLiteral(" (waited %1 s for another connection's write lock)").arg((options.busyTimeoutMs + 500) / 1000);
+        else if ((code & 0xFF) == SQLITE_READONLY && !readOnlyReason.isEmpty())
+            return SqlError(QStringLiteral("数据库只能读取，不能保存修改：%1。（数据库信息：%2）").arg(readOnlyReason, message),
+                            SqlError::Kind::ReadOnly, QString::number(code), code);
+        return sqliteError(code, text);
+    }
+
     [[noreturn]] void fail() const
     {
         if (!db)
             requireOpen();
-        throw sqliteError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+        throw error(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
     }
 
     void requireOpen() const
@@ -251,7 +342,7 @@ struct SqliteConnection::Impl {
         if (rc != SQLITE_OK) {
             const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(db));
             sqlite3_free(err);
-            throw sqliteError(sqlite3_extended_errcode(db), msg);
+            throw error(sqlite3_extended_errcode(db), msg);
         }
     }
 
@@ -410,7 +501,7 @@ struct SqliteConnection::Impl {
             const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
             sqlite3_reset(st);
             sqlite3_clear_bindings(st);
-            throw sqliteError(rc, msg);
+            throw error(rc, msg);
         }
         const int changes = sqlite3_stmt_readonly(st) ? -1 : sqlite3_changes(db);
         sqlite3_reset(st);
@@ -426,6 +517,7 @@ struct SqliteConnection::Impl {
     void begin()
     {
         requireOpen();
+        CallScope scope(*this);
         if (depth == 0)
             exec("BEGIN IMMEDIATE");
         ++depth;
@@ -433,6 +525,7 @@ struct SqliteConnection::Impl {
     void commit()
     {
         requireOpen();
+        CallScope scope(*this);
         if (depth == 0)
             throw SqlError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."));
         if (depth == 1 && !sqlite3_get_autocommit(db))
@@ -580,6 +673,7 @@ void SqliteConnection::Impl::truncate(const QString& table)
 int SqliteConnection::Impl::execute(const QString& sql, const std::vector<Value>* params, const Output& out)
 {
     requireOpen();
+    CallScope scope(*this);
     if (!params && parameterize(sql, shape)) {
         const std::shared_ptr<Compiled> c = compile(shape.key, true);
         if (c->shapeUsable) {
@@ -665,7 +759,13 @@ int SqliteConnection::Impl::runProgram(Compiled& compiled, const std::vector<Val
 SqliteConnection::SqliteConnection(const QString& path, int busyTimeoutMs) : d(std::make_unique<Impl>())
 {
     d->path = path;
-    d->busyTimeout = busyTimeoutMs;
+    d->options.busyTimeoutMs = busyTimeoutMs;
+}
+
+SqliteConnection::SqliteConnection(const QString& path, const SqliteOptions& options) : d(std::make_unique<Impl>())
+{
+    d->path = path;
+    d->options = options;
 }
 
 SqliteConnection::~SqliteConnection()
@@ -673,13 +773,78 @@ SqliteConnection::~SqliteConnection()
     close();
 }
 
+namespace {
+
+// Why a database file can only be read; empty when it can be written.
+QString readOnlyCause(const QFileInfo& file)
+{
+    if (!file.isWritable())
+        return QStringLiteral("数据库文件本身是只读的");
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isWritable())
+        return QStringLiteral("数据库文件所在的目录 %1 不可写").arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+    return QString();
+}
+
+bool nonEmptyFile(const QString& path)
+{
+    const QFileInfo f(path);
+    return f.exists() && f.size() > 0;
+}
+
+}  // namespace
+
 void SqliteConnection::open()
 {
     if (d->db)
         return;
+    const SqliteOptions& o = d->options;
+    d->readOnlyReason.clear();
+    const bool file = isFilePath(d->path);
+    bool existing = false;
+    bool readOnly = false;
+    QByteArray name = d->path.toUtf8();
+    int flags = SQLITE_OPEN_NOMUTEX;
+    if (file) {
+        const QFileInfo info(d->path);
+        const QString shown = QDir::toNativeSeparators(info.absoluteFilePath());
+        existing = info.exists();
+        if (!existing && (o.mustExist || o.readOnly))
+            throw SqlError(QStringLiteral("数据库文件 %1 不存在。%2").arg(shown, DatabaseFileAdvice()), SqlError::Kind::ConnectionLost);
+        if (existing) {
+            // Refused before SQLite opens it: SQLite would take an empty file
+            // for a new database and write a header into it.
+            checkDatabaseFile(d->path);
+            const QString cause = readOnlyCause(info);
+            if (!cause.isEmpty() && o.requireWritable)
+                throw SqlError(QStringLiteral("数据库文件 %1 不能写入：%2。请把数据库放到可以写入的位置，或给当前用户写权限。")
+                                   .arg(shown, cause),
+                               SqlError::Kind::ReadOnly);
+            if (!cause.isEmpty() || o.readOnly) {
+                readOnly = true;
+                d->readOnlyReason = cause.isEmpty() ? QStringLiteral("以只读方式打开") : cause;
+                QString uri = QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
+                // Reading a database of the WAL kind needs its shared-memory
+                // file; in a folder that cannot be written it cannot be made.
+                // Without a log of unmerged changes the file is read as it
+                // stands; with one, it cannot be read correctly at all.
+                if (!QFileInfo(info.absolutePath()).isWritable() && !QFileInfo::exists(d->path + QStringLiteral("-shm"))) {
+                    if (nonEmptyFile(d->path + QStringLiteral("-wal")))
+                        throw SqlError(QStringLiteral("数据库文件 %1 不能打开：%2，而它还有未合并的日志文件 %1-wal，只读方式读不到其中的数据。"
+                                                      "请给该目录写权限后再打开。")
+                                           .arg(shown, cause),
+                                       SqlError::Kind::ReadOnly);
+                    uri += QStringLiteral("&immutable=1");
+                }
+                name = uri.toUtf8();
+                flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+            }
+        }
+    }
+    if (!readOnly)
+        flags |= SQLITE_OPEN_READWRITE | (o.mustExist ? 0 : SQLITE_OPEN_CREATE);
     sqlite3* db = nullptr;
-    const QByteArray p = d->path.toUtf8();
-    const int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = QStringLiteral("%1: %2").arg(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"), d->path);
         const int code = db ? sqlite3_extended_errcode(db) : rc;
@@ -689,15 +854,66 @@ void SqliteConnection::open()
     d->db = db;
     try {
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, d->busyTimeout);
-        if (d->path != QLatin1String(":memory:") && !d->path.isEmpty())
-            d->exec("PRAGMA journal_mode=WAL");
+        sqlite3_busy_handler(db, &Impl::busyHandler, d.get());
+        // The check reads indexes in the text order and CHECK constraints
+        // call the dialect's functions.
         sqlfn::registerAll(db, &d->identity);
+        if (o.verify && existing) {
+            // Nothing is written while the file is checked: not even the
+            // merge of its log at closing, should the check fail.
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            const QStringList problems = checkIntegrity(true);
+            if (!problems.isEmpty())
+                throw SqlError(DamagedFileMessage(d->path, problems.first()), SqlError::Kind::Damaged);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        }
+        if (file && !readOnly)
+            d->exec("PRAGMA journal_mode=WAL");
     } catch (...) {
         sqlite3_close(db);
         d->db = nullptr;
         throw;
     }
+}
+
+QStringList SqliteConnection::checkIntegrity(bool quick)
+{
+    d->requireOpen();
+    Impl::CallScope scope(*d);
+    QStringList problems;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(d->db, quick ? "PRAGMA quick_check" : "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) {
+        problems << QString::fromUtf8(sqlite3_errmsg(d->db));
+        sqlite3_finalize(st);
+        return problems;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        problems << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    if (rc != SQLITE_DONE) {
+        const int code = sqlite3_extended_errcode(d->db);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(d->db));
+        sqlite3_finalize(st);
+        // Another connection's lock is not damage.
+        if ((code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED)
+            throw d->error(code, msg);
+        problems << msg;
+        return problems;
+    }
+    sqlite3_finalize(st);
+    if (problems == QStringList{QStringLiteral("ok")})
+        problems.clear();
+    return problems;
+}
+
+bool SqliteConnection::isReadOnly() const
+{
+    return d->db && sqlite3_db_readonly(d->db, "main") == 1;
+}
+
+QString SqliteConnection::readOnlyReason() const
+{
+    return d->readOnlyReason;
 }
 
 void SqliteConnection::close()
@@ -769,6 +985,7 @@ bool SqliteConnection::inTransaction() const { return d->depth > 0; }
 std::vector<ColumnInfo> SqliteConnection::tableColumns(const QString& table)
 {
     d->requireOpen();
+    Impl::CallScope scope(*d);
     return d->tableColumns(table);
 }
 

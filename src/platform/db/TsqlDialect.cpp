@@ -485,15 +485,18 @@ QString TsqlDialect::tableName(const QString& tsqlName)
     return s;
 }
 
-QStringList TsqlDialect::splitBatches(const QString& script)
+std::vector<TsqlDialect::BatchSpan> TsqlDialect::batchSpans(const QString& script)
 {
     // A GO line holds the word GO alone (a ';' and a -- comment may follow);
     // GO inside a string or a comment is text like any other.
-    QStringList batches;
+    std::vector<BatchSpan> batches;
+    int line = 1;      // line number at `counted`
+    int counted = 0;
     auto add = [&](int from, int to) {
-        const QString batch = script.mid(from, to - from);
-        if (!batch.trimmed().isEmpty())
-            batches << batch;
+        line += int(QStringView(script).mid(counted, from - counted).count(QLatin1Char('\n')));
+        counted = from;
+        if (!QStringView(script).mid(from, to - from).trimmed().isEmpty())
+            batches.push_back({from, to, line});
     };
     const QStringView text(script);
     sql::Lexer lexer(text);
@@ -550,6 +553,14 @@ QStringList TsqlDialect::splitBatches(const QString& script)
         lineStart = nextLine;
     }
     add(batchStart, int(script.size()));
+    return batches;
+}
+
+QStringList TsqlDialect::splitBatches(const QString& script)
+{
+    QStringList batches;
+    for (const BatchSpan& b : batchSpans(script))
+        batches << script.mid(b.begin, b.end - b.begin);
     return batches;
 }
 

@@ -40,8 +40,18 @@ public:
     // Translates one statement or a whole script.
     static TsqlProgram translate(const QString& tsql);
 
-    // The batches of a script between GO lines (GO alone on a line, any case).
+    // The batches of a script between GO lines (GO alone on a line, any
+    // case, a ';' and a -- comment may follow it). GO inside a string or a
+    // comment is text. Blank batches are left out.
     static QStringList splitBatches(const QString& script);
+    // The same as positions in the script: [begin, end) and the 1-based
+    // line on which the batch begins.
+    struct BatchSpan {
+        int begin = 0;
+        int end = 0;
+        int firstLine = 1;
+    };
+    static std::vector<BatchSpan> batchSpans(const QString& script);
 
     // The SQLite name of a T-SQL table name: "#x", "[dbo].[#x]" and
     // "tempdb..#x" give "#x" (kept in the connection's temp schema); "[dbo].[t]"

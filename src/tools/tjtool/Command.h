@@ -8,9 +8,7 @@
 #include <map>
 #include <memory>
 
-namespace tj::db {
-class SqliteConnection;
-}
+#include "platform/db/SqliteConnection.h"
 
 namespace tjtool {
 
@@ -37,11 +35,19 @@ void err(const QString& text);
 // of a usage error (2).
 int usageError(const QString& command);
 
-// Opens the existing embedded database data/NAME.db beside the executable.
+// The file of the embedded database data/NAME.db beside the executable.
 // Throws (with a message for the operator) for a name that is not a plain
 // database name or a database that does not exist: opening a missing file
 // would silently create an empty one.
-std::unique_ptr<tj::db::SqliteConnection> openDatabase(const QString& name);
+QString databaseFile(const QString& name);
+
+// How commands open a database: it must exist, and a damaged file is
+// refused before anything is written to it.
+tj::db::SqliteOptions defaultOpenOptions();
+
+// Opens the existing embedded database data/NAME.db (see databaseFile).
+std::unique_ptr<tj::db::SqliteConnection> openDatabase(const QString& name,
+                                                       const tj::db::SqliteOptions& options = defaultOpenOptions());
 
 }  // namespace tjtool
 

@@ -1,10 +1,11 @@
 // tjtool passwd NAME ACCOUNT: sets a user's password in data/NAME.db. The new
 // password is asked for twice (without echo on a terminal; from standard
-// input, one line each, otherwise) and stored enciphered as the login checks
-// it. Pressing Enter twice resets the password to empty.
+// input, one line each, otherwise) and stored as the login checks it (a
+// salted hash, core/Passwords.h). Pressing Enter twice resets the password
+// to empty.
 #include "Command.h"
 
-#include "common/DesCipher.h"
+#include "core/Passwords.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/SqliteConnection.h"
 #include "schema/Schema.h"
@@ -20,9 +21,6 @@ namespace {
 
 const QString kUsage = QStringLiteral("passwd NAME ACCOUNT");
 const QString kSummary = QStringLiteral("set the password of user ACCOUNT in data/NAME.db, asked for twice (Enter twice: empty password)");
-
-// The login window accepts at most this many characters.
-constexpr int kMaxPasswordLength = 20;
 
 bool readSecret(const char* prompt, QString& text)
 {
@@ -62,12 +60,13 @@ int run(const QStringList& args)
         throw std::runtime_error(QStringLiteral("没有读到密码，未作修改").toStdString());
     if (first != second)
         throw std::runtime_error(QStringLiteral("两次输入的密码不一致，未作修改").toStdString());
-    if (first.size() > kMaxPasswordLength)
-        throw std::runtime_error(QStringLiteral("密码最多 %1 个字符，未作修改").arg(kMaxPasswordLength).toStdString());
-    const QString cipher = tj::common::DesEncryptToHex(first, QString::fromLatin1(tj::common::kUserPasswordKey));
-    const int id = int(user.rows[0][0].toInteger());
-    connection->execute(tj::db::SqlText::format("update pub_yhu set mma='%s' where id=%d", cipher, id));
-    tjtool::out(first.isEmpty() ? QStringLiteral("用户 %1（%2）的密码已清空").arg(account, user.rows[0][1].toString())
+    if (first.size() > tj::core::MaxPasswordLength)
+        throw std::runtime_error(QStringLiteral("密码最多 %1 个字符，未作修改").arg(tj::core::MaxPasswordLength).toStdString());
+    const bool empty = first.isEmpty();
+    tj::core::SetUserPassword(*connection, int(user.rows[0][0].toInteger()), first);
+    tj::core::WipeText(first);
+    tj::core::WipeText(second);
+    tjtool::out(empty ? QStringLiteral("用户 %1（%2）的密码已清空").arg(account, user.rows[0][1].toString())
                                 : QStringLiteral("用户 %1（%2）的密码已修改").arg(account, user.rows[0][1].toString()));
     return 0;
 }

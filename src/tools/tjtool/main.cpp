@@ -43,14 +43,29 @@ int usageError(const QString& command)
     return 2;
 }
 
-std::unique_ptr<tj::db::SqliteConnection> openDatabase(const QString& name)
+QString databaseFile(const QString& name)
 {
     const QString path = tj::schema::databasePath(name, programFolder());
     if (!tj::schema::isValidDatabaseName(name) || !QFileInfo(path).isFile())
         throw std::runtime_error(
             QStringLiteral("数据库 %1 不存在（%2），请先用 tjtool newdb %1 建立").arg(name, path).toStdString());
-    auto connection = std::make_unique<tj::db::SqliteConnection>(path);
+    return path;
+}
+
+tj::db::SqliteOptions defaultOpenOptions()
+{
+    tj::db::SqliteOptions options;
+    options.mustExist = true;
+    options.verify = true;
+    return options;
+}
+
+std::unique_ptr<tj::db::SqliteConnection> openDatabase(const QString& name, const tj::db::SqliteOptions& options)
+{
+    auto connection = std::make_unique<tj::db::SqliteConnection>(databaseFile(name), options);
     connection->open();
+    if (connection->isReadOnly() && !options.readOnly)
+        err(QStringLiteral("注意：数据库以只读方式打开（%1），不能修改。").arg(connection->readOnlyReason()));
     return connection;
 }
 

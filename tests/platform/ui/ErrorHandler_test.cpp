@@ -71,7 +71,8 @@ TEST_F(ErrorHandlerTest, AsksToReconnectByKindNotByWording)
               "object 'dbo.t'. The duplicate key value is (连接超时)."),
          false, "出错信息：\r\r违反了 UNIQUE KEY 约束“UX_t”。不能在对象“dbo.t”中插入重复键。重复键值为 (连接超时)。"},
         {"busy", SqlError(QStringLiteral("database is locked"), SqlError::Kind::Busy, QStringLiteral("5"), 5), false,
-         "出错信息：\r\r数据库正忙（其他工作站正在写入），请稍后重试。"},
+         "出错信息：\r\r数据库正忙：其他工作站正在写入，本机等待超时。本次操作没有写入任何数据，请稍后重试。"
+         "（数据库信息：database is locked）"},
         // Errors of no known kind keep the old judgement by their text.
         {"plain connection text", SqlError(QStringLiteral("数据库连接失败：没有打开的数据库连接")), true, ""},
     };

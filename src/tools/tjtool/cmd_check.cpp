@@ -1,0 +1,64 @@
+// tjtool check NAME: looks at the embedded database data/NAME.db without
+// changing it: the file's header, the integrity check of every page and
+// index, the tables and columns of the schema, and the examination number
+// counters against the numbers issued. Prints what it found; the exit code
+// is 0 when all is sound and 1 when anything needs the administrator.
+#include "Checks.h"
+#include "Command.h"
+
+#include "platform/db/ChineseMessage.h"
+#include "platform/db/SqliteConnection.h"
+#include "platform/db/SqliteFiles.h"
+
+namespace {
+
+// Problems of one part, or "正常".
+void report(const QString& part, const QStringList& problems, int& count)
+{
+    if (problems.isEmpty()) {
+        tjtool::out(QStringLiteral("%1：正常").arg(part));
+        return;
+    }
+    tjtool::out(QStringLiteral("%1：发现 %2 个问题").arg(part).arg(problems.size()));
+    for (const QString& p : problems)
+        tjtool::out(QStringLiteral("  %1").arg(p));
+    count += int(problems.size());
+}
+
+int run(const QStringList& args)
+{
+    if (args.size() != 1)
+        return tjtool::usageError(QStringLiteral("check"));
+    const QString name = args[0];
+    tj::db::SqliteOptions options;
+    options.mustExist = true;
+    options.readOnly = true;  // a check never writes, not even to a sound file
+    std::unique_ptr<tj::db::SqliteConnection> c;
+    try {
+        c = tjtool::openDatabase(name, options);
+    } catch (const tj::db::SqlError& e) {
+        tjtool::out(QStringLiteral("数据库文件：%1").arg(tj::db::ChineseMessage(e)));
+        return 1;
+    }
+    tjtool::out(QStringLiteral("检查数据库 %1（%2）").arg(name, c->path()));
+    int problems = 0;
+    const QStringList integrity = c->checkIntegrity(false);
+    report(QStringLiteral("完整性检查"), integrity, problems);
+    if (!integrity.isEmpty()) {
+        tjtool::out(tj::db::DatabaseFileAdvice());
+        return 1;
+    }
+    const QStringList schema = tjtool::schemaProblems(*c);
+    report(QStringLiteral("表结构"), schema, problems);
+    if (schema.isEmpty())
+        report(QStringLiteral("体检号计数器"), tjtool::counterProblems(*c, name), problems);
+    else
+        tjtool::out(QStringLiteral("体检号计数器：表结构不全，未检查"));
+    tjtool::out(problems == 0 ? QStringLiteral("检查完毕，没有发现问题。") : QStringLiteral("检查完毕，共发现 %1 个问题。").arg(problems));
+    return problems == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+TJTOOL_COMMAND("check", QStringLiteral("check NAME"),
+               QStringLiteral("check data/NAME.db without changing it: integrity, tables and columns, number counters"), run);
