@@ -10,6 +10,7 @@
 #include "platform/ui/ErrorHandler.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -82,6 +83,23 @@ TEST(ConnectionSettings, IniRoundTripKeepsLoginEnciphered)
     EXPECT_EQ(back.PassWord, c.PassWord);
     EXPECT_EQ(back.Server, c.Server);
     EXPECT_EQ(back.NetLib, c.NetLib);
+    EXPECT_EQ(back.BusyTimeoutSeconds, DefaultBusyTimeoutSeconds);
+    // The login is in the file: only its owner may read it, also after a
+    // rewrite of a file that others could read.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    EXPECT_EQ(QFile::permissions(c.IniFileName) & others, QFileDevice::Permissions());
+    EXPECT_TRUE(QFile::permissions(c.IniFileName) & QFileDevice::ReadOwner);
+    QFile::setPermissions(c.IniFileName, QFile::permissions(c.IniFileName) | QFileDevice::ReadOther | QFileDevice::ReadGroup);
+    c.BusyTimeoutSeconds = 5;
+    ASSERT_TRUE(WriteConnectionSettings(c));
+    EXPECT_EQ(QFile::permissions(c.IniFileName) & others, QFileDevice::Permissions());
+    ASSERT_TRUE(ReadConnectionSettings(back));
+    EXPECT_EQ(back.BusyTimeoutSeconds, 5);
+    // A limit that is not a number of seconds falls back to the default.
+    raw.setValue(QStringLiteral("DataBase/BusyTimeout"), QStringLiteral("abc"));
+    raw.sync();
+    ASSERT_TRUE(ReadConnectionSettings(back));
+    EXPECT_EQ(back.BusyTimeoutSeconds, DefaultBusyTimeoutSeconds);
 
     // An absent file reads as empty settings with the default port.
     TDBConnectConfig empty;

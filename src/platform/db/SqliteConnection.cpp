@@ -888,8 +888,11 @@ QStringList SqliteConnection::checkIntegrity(bool quick)
         return problems;
     }
     int rc;
+    // One problem a line; the heading naming the schema is left out.
     while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        problems << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        for (const QString& line : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1String("*** in database")))
+                problems << line.trimmed();
     if (rc != SQLITE_DONE) {
         const int code = sqlite3_extended_errcode(d->db);
         const QString msg = QString::fromUtf8(sqlite3_errmsg(d->db));

@@ -220,6 +220,17 @@ void restoreDatabase(const QString& backup, const QString& target, const QString
     copyPages(source.handle(), to.db, QStringLiteral("恢复数据库 %1 时出错").arg(shown(target)));
     if (to.exec("PRAGMA journal_mode=WAL") != SQLITE_OK)
         throw to.error(QStringLiteral("恢复数据库 %1 后设置日志方式时出错").arg(shown(target)));
+    sqlite3_close_v2(to.db);
+    to.db = nullptr;
+    // With the exclusive lock the rollback journal of the copy is emptied
+    // (its header zeroed) instead of deleted; it still holds the old pages.
+    QFile journal(target + QStringLiteral("-journal"));
+    if (journal.open(QIODevice::ReadOnly)) {
+        const bool cold = journal.read(8) == QByteArray(8, '\0');
+        journal.close();
+        if (cold)
+            journal.remove();
+    }
 }
 
 }  // namespace tj::db

@@ -20,8 +20,11 @@ void report(const QString& part, const QStringList& problems, int& count)
         return;
     }
     tjtool::out(QStringLiteral("%1：发现 %2 个问题").arg(part).arg(problems.size()));
-    for (const QString& p : problems)
+    constexpr int Shown = 20;
+    for (const QString& p : problems.mid(0, Shown))
         tjtool::out(QStringLiteral("  %1").arg(p));
+    if (problems.size() > Shown)
+        tjtool::out(QStringLiteral("  ……另有 %1 个问题").arg(problems.size() - Shown));
     count += int(problems.size());
 }
 
@@ -37,7 +40,7 @@ int run(const QStringList& args)
     try {
         c = tjtool::openDatabase(name, options);
     } catch (const tj::db::SqlError& e) {
-        tjtool::out(QStringLiteral("数据库文件：%1").arg(tj::db::ChineseMessage(e)));
+        tjtool::out(QStringLiteral("不能打开：%1").arg(tj::db::ChineseMessage(e)));
         return 1;
     }
     tjtool::out(QStringLiteral("检查数据库 %1（%2）").arg(name, c->path()));
