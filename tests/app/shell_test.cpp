@@ -1,5 +1,6 @@
 // Start-up, login, menu registry and grants, navigation map, quit and
 // password change against a fresh embedded database.
+#include "app/BusyWaitDisplay.h"
 #include "app/MenuTree.h"
 #include "app/StartUp.h"
 #include "app/TFLogin.h"
@@ -13,12 +14,16 @@
 #include "core/Session.h"
 #include "core/TDM.h"
 #include "common/DesCipher.h"
+#include "platform/db/ChineseMessage.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Dialogs.h"
 #include "schema/Schema.h"
 #include "support/DbFixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QStatusBar>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -402,4 +407,58 @@ TEST_F(Shell, ServerClockHelpersAskTheServer)
     SessionClock::syncTo(now.addSecs(3600));
     EXPECT_NEAR(double(SessionClock::offsetMs()), 3600000.0, 5000.0);
     SessionClock::reset();
+}
+
+TEST_F(Shell, APressMeetingAnotherWorkstationsLockWaitsUpToTheLimitOfTheSettings)
+{
+    // The limit comes from ConnectDB.ini.
+    TDBConnectConfig settings = embeddedConfig(db.programFolder(), QStringLiteral("his"));
+    settings.BusyTimeoutSeconds = 1;
+    ASSERT_TRUE(WriteConnectionSettings(settings));
+    TDBConnectConfig read = dm->baseConfig();
+    ASSERT_TRUE(ReadConnectionSettings(read));
+    dm->connect(read);
+
+    // What the clerk sees while the press waits.
+    struct Watching : BusyWaitDisplay {
+        using BusyWaitDisplay::BusyWaitDisplay;
+        QStatusBar* bar = nullptr;
+        QStringList lines;
+        bool busyCursor = false;
+        void waiting(int elapsedMs, int limitMs) override
+        {
+            BusyWaitDisplay::waiting(elapsedMs, limitMs);
+            lines << bar->currentMessage();
+            busyCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        }
+    };
+    TFMain main;
+    Watching watching(main.statusBar());
+    watching.bar = main.statusBar();
+
+    auto other = db.openAnother();
+    other->beginTransaction();
+    other->execute(QStringLiteral("insert into tjian_dwei(mcheng) values('另一工作站')"));
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        tj::db::Transaction t(dm->Connection());
+        dm->Connection().execute(QStringLiteral("insert into tjian_dwei(mcheng) values('本工作站')"));
+        t.commit();
+        ADD_FAILURE() << "wrote past the other workstation's lock";
+    } catch (const tj::db::SqlError& e) {
+        EXPECT_EQ(e.kind(), tj::db::SqlError::Kind::Busy);
+        EXPECT_TRUE(tj::db::ChineseMessage(e).startsWith(QStringLiteral("数据库正忙"))) << e.what();
+    }
+    EXPECT_GE(waited.elapsed(), 1000);
+    EXPECT_LT(waited.elapsed(), 5000);
+    ASSERT_FALSE(watching.lines.isEmpty());
+    EXPECT_EQ(watching.lines.front(), BusyWaitDisplay::Text(300, 1000));
+    EXPECT_TRUE(watching.lines.front().contains(QStringLiteral("最多等待 1 秒"))) << watching.lines.front().toStdString();
+    EXPECT_TRUE(watching.busyCursor);
+    // Over: the cursor and the status bar are back.
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(main.statusBar()->currentMessage().isEmpty());
+    other->rollback();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tjian_dwei")), 0);  // nothing written by either
 }

@@ -147,6 +147,15 @@ TEST(SchemaScript, SplitsAtGoLinesAndReadsBackendMarkers)
     EXPECT_EQ(batches[2].backend, tj::schema::ScriptBatch::Backend::SqliteNative);
     EXPECT_EQ(batches[3].text.trimmed(), QStringLiteral("insert into a values (1)"));
     EXPECT_THROW(tj::schema::splitScript(QStringLiteral("-- backend: oracle\nselect 1\n")), tj::schema::SchemaError);
+
+    // GO inside a string or a comment is text; line numbers count every line before the batch.
+    const auto literal = tj::schema::splitScript(QStringLiteral(
+        "insert into a values ('x\r\nGO\r\ny')\r\n/* GO\r\nGO */\r\nGO\r\n\r\ninsert into a values (2)\r\nGO"));
+    ASSERT_EQ(literal.size(), 2u);
+    EXPECT_TRUE(literal[0].text.contains(QStringLiteral("'x\nGO\ny'"))) << literal[0].text.toStdString();
+    EXPECT_EQ(literal[0].firstLine, 1);
+    EXPECT_EQ(literal[1].firstLine, 7);
+    EXPECT_EQ(literal[1].text.trimmed(), QStringLiteral("insert into a values (2)"));
 }
 
 // The SQL Server script and the embedded template define the same tables,

@@ -39,6 +39,18 @@ protected:
     std::unique_ptr<OdbcConnection> c;
 };
 
+TEST_F(OdbcSqlite, GoLinesSplitBatchesOnlyOutsideStringsAndComments)
+{
+    // Statements go to the server untranslated; GO is no SQL and is taken
+    // out here, but only where it stands alone on a line of the script.
+    c->execute(QStringLiteral("insert into p (t) values ('a\nGO\nb')\nGO\n/* a note\nGO\n*/\ninsert into p (t) values ('c')\n  go  \n"));
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(c->scalar(QStringLiteral("select t from p where id = 1")).toString(), QStringLiteral("a\nGO\nb"));
+    const ResultSet rs = c->query(QStringLiteral("insert into p (t) values ('d')\nGO\nselect count(*) from p"));
+    ASSERT_EQ(rs.rows.size(), 1u);
+    EXPECT_EQ(rs.rows[0][0].toInteger(), 3);
+}
+
 TEST_F(OdbcSqlite, BindsEveryValueTypeAndReadsItBack)
 {
     const QByteArray blob("\x00\xFF'--\x01", 6);
