@@ -237,11 +237,7 @@ TEST_F(Workstations, ABackupTakenWhileAnotherProcessRegistersOpensAndIsSound)
     station->waitForFinished(10000);
 
     // The copy is one moment of the database: whole visits, counters in step.
-    tj::db::SqliteOptions readOnly;
-    readOnly.mustExist = true;
-    readOnly.verify = true;
-    readOnly.readOnly = true;
-    tj::db::SqliteConnection c(copy, readOnly);
+    tj::db::SqliteConnection c(copy, tj::db::SqliteOptions::soundForReading());
     c.open();
     EXPECT_TRUE(c.checkIntegrity().isEmpty());
     const qint64 visits = c.scalar(QStringLiteral("select count(*) from tjian_sfei_main")).toInteger();

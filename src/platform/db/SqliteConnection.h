@@ -37,6 +37,16 @@ struct SqliteOptions {
     bool requireWritable = false;
     // Opened for reading only, even when it could be written (checks, backups).
     bool readOnly = false;
+
+    // An existing, sound file opened for reading only (backups to check or copy).
+    static SqliteOptions soundForReading()
+    {
+        SqliteOptions o;
+        o.mustExist = true;
+        o.verify = true;
+        o.readOnly = true;
+        return o;
+    }
 };
 
 class SqliteConnection : public Connection {

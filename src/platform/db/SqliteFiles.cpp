@@ -171,11 +171,7 @@ void backupDatabase(SqliteConnection& source, const QString& target)
 
 void restoreDatabase(const QString& backup, const QString& target, const QString& keepPrevious)
 {
-    SqliteOptions readOnly;
-    readOnly.mustExist = true;
-    readOnly.verify = true;
-    readOnly.readOnly = true;
-    SqliteConnection source(backup, readOnly);
+    SqliteConnection source(backup, SqliteOptions::soundForReading());
     source.open();
 
     if (!QFileInfo::exists(target)) {

@@ -5,6 +5,7 @@
 #include "Checks.h"
 #include "Command.h"
 
+#include "platform/db/ChineseMessage.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/SqliteFiles.h"
 
@@ -28,14 +29,14 @@ int run(const QStringList& args)
     tj::db::backupDatabase(*source, target);
     source->close();
 
-    tj::db::SqliteOptions check;
-    check.mustExist = true;
-    check.readOnly = true;
-    tj::db::SqliteConnection copy(target, check);
-    copy.open();
-    QStringList problems = copy.checkIntegrity(true);
-    if (problems.isEmpty())
+    tj::db::SqliteConnection copy(target, tj::db::SqliteOptions::soundForReading());
+    QStringList problems;
+    try {
+        copy.open();
         problems = tjtool::schemaProblems(copy);
+    } catch (const tj::db::SqlError& e) {
+        problems << tj::db::ChineseMessage(e);
+    }
     if (!problems.isEmpty()) {
         tjtool::err(QStringLiteral("备份已写到 %1，但检查发现问题：").arg(QDir::toNativeSeparators(target)));
         for (const QString& p : problems)

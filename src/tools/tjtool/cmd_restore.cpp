@@ -32,11 +32,7 @@ int run(const QStringList& args)
 
     // Only a sound backup of an examination database is put in place.
     {
-        tj::db::SqliteOptions check;
-        check.mustExist = true;
-        check.verify = true;
-        check.readOnly = true;
-        tj::db::SqliteConnection copy(backup, check);
+        tj::db::SqliteConnection copy(backup, tj::db::SqliteOptions::soundForReading());
         copy.open();
         const QStringList problems = tjtool::schemaProblems(copy);
         if (!problems.isEmpty())

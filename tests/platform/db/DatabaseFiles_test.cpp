@@ -212,11 +212,7 @@ TEST_F(Files, BackupIsOneMomentOfTheDatabaseWhileAnotherConnectionWrites)
     EXPECT_THROW(backupDatabase(source, copy), SqlError);  // never over an existing file
     EXPECT_FALSE(QFileInfo(copy).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup));
 
-    SqliteOptions readOnly;
-    readOnly.mustExist = true;
-    readOnly.verify = true;
-    readOnly.readOnly = true;
-    SqliteConnection c(copy, readOnly);
+    SqliteConnection c(copy, SqliteOptions::soundForReading());
     c.open();
     EXPECT_TRUE(c.isReadOnly());
     EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from t")).toInteger(), 400);
