@@ -254,6 +254,15 @@ void MaintenanceController::bindRadio(QRadioButton* button, const QString& field
     loadEditors();
 }
 
+std::vector<std::pair<QWidget*, QString>> MaintenanceController::textEditors() const
+{
+    std::vector<std::pair<QWidget*, QString>> out;
+    for (const Binding& b : bindings_)
+        if (b.widget && (b.kind == Binding::Kind::Text || b.kind == Binding::Kind::Memo || b.kind == Binding::Kind::FreeList))
+            out.emplace_back(b.widget.data(), b.field);
+    return out;
+}
+
 void MaintenanceController::bindPinyin(QLineEdit* edit, const QString& field, QLineEdit* nameBox, PinyinFunction code)
 {
     bindText(edit, field);

@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -95,6 +96,10 @@ public:
     // is overwritten with code(text of the name box).
     using PinyinFunction = std::function<QString(const QString&)>;
     void bindPinyin(QLineEdit* edit, const QString& field, QLineEdit* nameBox, PinyinFunction code);
+
+    // The bound editors that take typed text (text boxes, memos, free
+    // lists) with their fields, in the order bound.
+    std::vector<std::pair<QWidget*, QString>> textEditors() const;
 
     // Mandatory fields, checked in the order added: an empty editor shows
     // the message (warning) and takes the focus. The label turns red.
