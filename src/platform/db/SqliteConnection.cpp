@@ -852,6 +852,7 @@ void SqliteConnection::open()
         throw sqliteError(code, msg);
     }
     d->db = db;
+    Impl::CallScope scope(*d);
     try {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_handler(db, &Impl::busyHandler, d.get());

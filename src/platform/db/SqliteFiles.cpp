@@ -150,9 +150,11 @@ void checkDatabaseFile(const QString& path)
     if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
         damaged(path, QStringLiteral("文件头中的页大小 %1 无效").arg(pageSize));
     // A log of unmerged changes beside the file may still complete it (after
-    // a crash in the middle of merging); the length is judged only without one.
+    // a crash in the middle of merging), and a file being written by another
+    // connection grows behind its header; the length is judged only when
+    // neither log is there.
     const QFileInfo wal(path + QStringLiteral("-wal"));
-    if (wal.exists() && wal.size() > 0)
+    if ((wal.exists() && wal.size() > 0) || QFileInfo::exists(path + QStringLiteral("-journal")))
         return;
     if (size % pageSize != 0)
         damaged(path, QStringLiteral("文件长度 %1 字节不是整页，文件被截断或写坏").arg(size));

@@ -15,8 +15,8 @@ QString DamagedFileMessage(const QString& path, const QString& what);
 
 // Looks at an existing file without opening it as a database: an empty
 // file, a file without the database header or with an impossible page size,
-// and a file shorter than its header says (when no log of unmerged changes
-// lies beside it) throw SqlError of kind Damaged; a file that cannot be read
+// and a file shorter than its header says (when no log of changes lies
+// beside it) throw SqlError of kind Damaged; a file that cannot be read
 // throws kind ConnectionLost. The file is only read.
 void checkDatabaseFile(const QString& path);
 
