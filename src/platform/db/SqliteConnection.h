@@ -89,6 +89,13 @@ public:
     // empty when the database is sound. A file too damaged to be read gives
     // the error as its one problem.
     QStringList checkIntegrity(bool quick = false);
+
+    // The embedded server's clock, which getdate() reads: the workstation's
+    // clock, or a fixed moment (tests of what happens at a given server
+    // time); an invalid QDateTime restores the workstation's clock. It holds
+    // for every embedded connection of the process.
+    static void setServerTime(const QDateTime& fixed);
+
     // The raw handle (open connections only), for tools and benchmarks.
     sqlite3* handle() const;
 
