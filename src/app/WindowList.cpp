@@ -10,6 +10,10 @@
 #include "masterdata/Dictionaries.h"
 #include "masterdata/TFDwei.h"
 #include "masterdata/TFKShi.h"
+#include "registration/TFSjDj.h"
+#include "registration/TFTjDj.h"
+#include "reports/TFPrint_Djd.h"
+#include "reports/TFPrint_JySqd.h"
 
 namespace tj::app {
 
@@ -46,6 +50,12 @@ void RegisterWindows(TFMain& main)
 
     // Front desk.
     w.add(QStringLiteral("TFDwei"), make<masterdata::TFDwei>());
+    w.add(QStringLiteral("TFTjDj"), make<registration::TFTjDj>());
+    w.add(QStringLiteral("TFSjDj"), make<registration::TFSjDj>());
+    w.add(QStringLiteral("TFPrint_Djd_Dwei"), make<reports::TFPrint_Djd_Dwei>());
+    w.add(QStringLiteral("TFPrint_Djd_Ryuan"), make<reports::TFPrint_Djd_Ryuan>());
+    w.add(QStringLiteral("TFPrint_JySqd_Dwei"), make<reports::TFPrint_JySqd_Dwei>());
+    w.add(QStringLiteral("TFPrint_JySqd_Ryuan"), make<reports::TFPrint_JySqd_Ryuan>());
 
     // Administration.
     w.add(QStringLiteral("TFCsSz"), [&main](QWidget* parent) -> QDialog* {
