@@ -31,6 +31,15 @@ std::optional<QDate> dateOf(int y, int m, int d)
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
+// A year of two digits as spreadsheets read it: 00-29 are 2000-2029.
+int fullYear(const QString& digits)
+{
+    const int y = digits.toInt();
+    if (digits.size() > 2)
+        return y;
+    return y < 30 ? 2000 + y : 1900 + y;
+}
+
 // Day and month around a year at the end: "21/6/1985" or "6/21/1985".
 std::optional<QDate> dayMonthYear(int a, int b, int y)
 {
@@ -60,9 +69,22 @@ std::optional<QDate> DateFromSheetText(const QString& text)
         QStringLiteral("^(\\d{4})\\s*[-/.年]\\s*(\\d{1,2})\\s*[-/.月]\\s*(\\d{1,2})\\s*日?$"));
     if (const auto m = yearFirst.match(t); m.hasMatch())
         return dateOf(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    static const QRegularExpression yearLast(QStringLiteral("^(\\d{1,2})[-/.](\\d{1,2})[-/.](\\d{4})$"));
+    static const QRegularExpression yearLast(QStringLiteral("^(\\d{1,2})[-/.](\\d{1,2})[-/.](\\d{2}|\\d{4})$"));
     if (const auto m = yearLast.match(t); m.hasMatch())
-        return dayMonthYear(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        return dayMonthYear(m.captured(1).toInt(), m.captured(2).toInt(), fullYear(m.captured(3)));
+    // English month names of the built-in formats: 21-Jun-85, 21-Jun-1985.
+    static const QRegularExpression monthName(
+        QStringLiteral("^(\\d{1,2})[- ]([A-Za-z]{3})[A-Za-z]*[- ,]+(\\d{2}|\\d{4})$"));
+    if (const auto m = monthName.match(t); m.hasMatch()) {
+        static const QStringList months = {QStringLiteral("jan"), QStringLiteral("feb"), QStringLiteral("mar"),
+                                           QStringLiteral("apr"), QStringLiteral("may"), QStringLiteral("jun"),
+                                           QStringLiteral("jul"), QStringLiteral("aug"), QStringLiteral("sep"),
+                                           QStringLiteral("oct"), QStringLiteral("nov"), QStringLiteral("dec")};
+        const int month = int(months.indexOf(m.captured(2).toLower())) + 1;
+        if (month > 0)
+            return dateOf(fullYear(m.captured(3)), month, m.captured(1).toInt());
+        return std::nullopt;
+    }
     static const QRegularExpression compact(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
     if (const auto m = compact.match(t); m.hasMatch())
         return dateOf(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());

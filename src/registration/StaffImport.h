@@ -21,9 +21,9 @@
 namespace tj::registration {
 
 // A birth date as a sheet shows it: a date text (2024-01-05, 2024/1/5,
-// 2024.1.5, 2024年1月5日, 20240105, with or without a time, or day and
-// month around the year when only one order is possible) or a spreadsheet
-// day serial (31219, 31219.5). Nothing for anything else.
+// 2024.1.5, 2024年1月5日, 20240105, 5-Jan-24, with or without a time, or
+// day and month around the year when only one order is possible) or a
+// spreadsheet day serial (31219, 31219.5). Nothing for anything else.
 std::optional<QDate> DateFromSheetText(const QString& text);
 
 // One person of the file (trimmed texts; NULL where the cell is empty).
