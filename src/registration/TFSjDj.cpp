@@ -59,6 +59,7 @@ TFSjDj::TFSjDj(QWidget* parent)
       QryTcan(conn()),
       QryZhxmu(conn()),
       QryDwei(conn()),
+      QryTcDwei(conn()),
       QryKshi(conn()),
       QryTjlbie(conn()),
       QryTjfqu(conn()),
@@ -69,11 +70,13 @@ TFSjDj::TFSjDj(QWidget* parent)
     QryTcan.setSql(QStringLiteral("select * from tjian_tcan_main where bzhi='启用' and dwid=0 order by xhao"));
     QryZhxmu.setSql(QStringLiteral("select * from tjian_zhxmu_main order by ksid, xhao"));
     QryDwei.setSql(QStringLiteral("select * from tjian_dwei order by id"));
+    QryTcDwei.setSql(QStringLiteral(
+        "select 0 as id, '个人套餐' as mcheng union all select id, mcheng from tjian_dwei order by id"));
     QryKshi.setSql(QStringLiteral("select * from pub_kshi where kslbie in (11,12,13)"));
     QryTjlbie.setSql(QStringLiteral("select * from tjian_tjlbie order by id"));
     QryTjfqu.setSql(QStringLiteral("select * from tjian_tjfqu order by id"));
     QryRyuan.setSql(QStringLiteral("select * from tjian_ryuan where id=0 "));
-    openOnShow({&QryDwei, &QryKshi, &QryTjlbie, &QryTjfqu, &QryTcan, &QryZhxmu});
+    openOnShow({&QryDwei, &QryTcDwei, &QryKshi, &QryTjlbie, &QryTjfqu, &QryTcan, &QryZhxmu});
     closeOnClose({&QryRyuan, &Items.query()});
 
     auto* layout = new QHBoxLayout(this);
@@ -179,7 +182,7 @@ TFSjDj::TFSjDj(QWidget* parent)
     // What can be chosen.
     PgCtrl = new QTabWidget(this);
     cxGrdTcan = new ui::DataGrid(PgCtrl);
-    const int tcUnit = cxGrdTcan->addLookupColumn(QStringLiteral("dwid"), QStringLiteral("单位"), QryDwei);
+    const int tcUnit = cxGrdTcan->addLookupColumn(QStringLiteral("dwid"), QStringLiteral("单位"), QryTcDwei);
     cxGrdTcan->setColumnVisible(tcUnit, false);
     cxGrdTcan->addColumn(QStringLiteral("mcheng"), QStringLiteral("体检套餐名称"), 300);
     cxGrdTcan->addSummary({1, ui::GridSummary::Kind::Count, QStringLiteral("共 %d 条")});

@@ -35,6 +35,7 @@ public:
     db::Query QryTcan;    // packages
     db::Query QryZhxmu;   // combined items
     db::Query QryDwei;    // units
+    db::Query QryTcDwei;  // units of the packages, personal ones (dwid 0) first
     db::Query QryKshi;    // departments
     db::Query QryTjlbie;  // examination categories
     db::Query QryTjfqu;   // examination zones
