@@ -49,12 +49,7 @@ TFRyCx::TFRyCx(QWidget* parent)
     connect(BtnQuery, &QPushButton::clicked, this, &TFRyCx::BtnQueryClick);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cxGrdRyuan, &ui::DataGrid::rowDoubleClicked, this, &TFRyCx::cxGrdRyuanDblClick);
-    cxGrdRyuan->keyHook = [this](QKeyEvent* key) {
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() != Qt::NoModifier)
-            return false;
-        cxGrdRyuanDblClick();
-        return true;
-    };
+    cxGrdRyuan->setEnterActivatesRow(true);
 }
 
 TFRyCx::~TFRyCx() = default;

@@ -38,17 +38,6 @@ db::Connection& conn()
     return TDM::instance().Connection();
 }
 
-// Enter on a read-only grid does what a double click does.
-void enterActivates(ui::DataGrid* grid, std::function<void()> action)
-{
-    grid->keyHook = [action = std::move(action)](QKeyEvent* key) {
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() != Qt::NoModifier)
-            return false;
-        action();
-        return true;
-    };
-}
-
 const QString NoPersonMessage = QStringLiteral("请先登记或者查询体检个人信息！");
 
 }  // namespace
@@ -181,24 +170,25 @@ TFSjDj::TFSjDj(QWidget* parent)
 
     // What can be chosen.
     PgCtrl = new QTabWidget(this);
-    cxGrdTcan = new ui::DataGrid(PgCtrl);
-    const int tcUnit = cxGrdTcan->addLookupColumn(QStringLiteral("dwid"), QStringLiteral("单位"), QryTcDwei);
-    cxGrdTcan->setColumnVisible(tcUnit, false);
-    cxGrdTcan->addColumn(QStringLiteral("mcheng"), QStringLiteral("体检套餐名称"), 300);
-    cxGrdTcan->addSummary({1, ui::GridSummary::Kind::Count, QStringLiteral("共 %d 条")});
-    cxGrdTcan->setGroupColumn(tcUnit);
-    cxGrdTcan->setExpandNewGroups(true);
-    cxGrdTcan->setQuery(&QryTcan);
-    PgCtrl->addTab(cxGrdTcan, QStringLiteral("体检套餐"));
-    cxGrdZhxmu = new ui::DataGrid(PgCtrl);
-    const int zhKs = cxGrdZhxmu->addLookupColumn(QStringLiteral("ksid"), QStringLiteral("科室"), QryKshi);
-    cxGrdZhxmu->setColumnVisible(zhKs, false);
-    cxGrdZhxmu->addColumn(QStringLiteral("mcheng"), QStringLiteral("组合项目名称"), 300);
-    cxGrdZhxmu->addSummary({1, ui::GridSummary::Kind::Count, QStringLiteral("共 %d 条")});
-    cxGrdZhxmu->setGroupColumn(zhKs);
-    cxGrdZhxmu->setExpandNewGroups(true);
-    cxGrdZhxmu->setQuery(&QryZhxmu);
-    PgCtrl->addTab(cxGrdZhxmu, QStringLiteral("自选项目"));
+    // A list to pick from: names grouped (expanded) by a coded column.
+    auto choiceList = [this](db::Query& set, const QString& groupField, const QString& groupCaption,
+                           db::Query& groupNames, const QString& caption, const QString& tab) {
+        auto* grid = new ui::DataGrid(PgCtrl);
+        const int group = grid->addLookupColumn(groupField, groupCaption, groupNames);
+        grid->setColumnVisible(group, false);
+        grid->addColumn(QStringLiteral("mcheng"), caption, 300);
+        grid->addSummary({1, ui::GridSummary::Kind::Count, QStringLiteral("共 %d 条")});
+        grid->setGroupColumn(group);
+        grid->setExpandNewGroups(true);
+        grid->setEnterActivatesRow(true);
+        grid->setQuery(&set);
+        PgCtrl->addTab(grid, tab);
+        return grid;
+    };
+    cxGrdTcan = choiceList(QryTcan, QStringLiteral("dwid"), QStringLiteral("单位"), QryTcDwei,
+                         QStringLiteral("体检套餐名称"), QStringLiteral("体检套餐"));
+    cxGrdZhxmu = choiceList(QryZhxmu, QStringLiteral("ksid"), QStringLiteral("科室"), QryKshi,
+                          QStringLiteral("组合项目名称"), QStringLiteral("自选项目"));
     right->addWidget(PgCtrl, 1);
 
     Maint->stateHook = [this](bool) { applyState(); };
@@ -209,9 +199,7 @@ TFSjDj::TFSjDj(QWidget* parent)
     connect(cxGrdTcan, &ui::DataGrid::rowDoubleClicked, this, &TFSjDj::cxGrdTcanDblClick);
     connect(cxGrdZhxmu, &ui::DataGrid::rowDoubleClicked, this, &TFSjDj::cxGrdZhxmuDblClick);
     connect(cxGrdItems, &ui::DataGrid::rowDoubleClicked, this, &TFSjDj::cxGrdItemsDblClick);
-    enterActivates(cxGrdTcan, [this] { cxGrdTcanDblClick(); });
-    enterActivates(cxGrdZhxmu, [this] { cxGrdZhxmuDblClick(); });
-    enterActivates(cxGrdItems, [this] { cxGrdItemsDblClick(); });
+    cxGrdItems->setEnterActivatesRow(true);
     connect(BtnOk, &QPushButton::clicked, this, &TFSjDj::BtnOkClick);
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::close);
     setTabOrder(BtnCancelEdit, PgCtrl);

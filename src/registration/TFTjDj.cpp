@@ -61,17 +61,6 @@ QAction* addTool(QToolBar* bar, QStyle::StandardPixmap icon, const QString& capt
     return bar->addAction(bar->style()->standardIcon(icon), caption);
 }
 
-// Enter on a read-only grid does what a double click does.
-void enterActivates(ui::DataGrid* grid, std::function<void()> action)
-{
-    grid->keyHook = [action = std::move(action)](QKeyEvent* key) {
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() != Qt::NoModifier)
-            return false;
-        action();
-        return true;
-    };
-}
-
 }  // namespace
 
 TFTjDj::TFTjDj(QWidget* parent)
@@ -235,9 +224,9 @@ TFTjDj::TFTjDj(QWidget* parent)
     ui::EnterRuns(this, EdtDwJm, [this] { BtnDwCxClick(); });
     connect(cxGrdDwei, &ui::DataGrid::currentRowChanged, this, &TFTjDj::cxGrdDweiClick);
     connect(cxGrdDwei, &ui::DataGrid::rowDoubleClicked, this, &TFTjDj::cxGrdDweiDblClick);
-    enterActivates(cxGrdDwei, [this] { cxGrdDweiDblClick(); });
+    cxGrdDwei->setEnterActivatesRow(true);
     connect(cxGrdRyuan, &ui::DataGrid::rowDoubleClicked, this, &TFTjDj::BBtnEditClick);
-    enterActivates(cxGrdRyuan, [this] { BBtnEditClick(); });
+    cxGrdRyuan->setEnterActivatesRow(true);
     connect(CmbTcan, &ui::LookupBox::chosen, this, &TFTjDj::CmbTcanChange);
     connect(BtnDjcl, &QPushButton::clicked, this, &TFTjDj::BtnDjclClick);
     connect(PgCtrl, &QTabWidget::currentChanged, this, [this] { updateActions(); });

@@ -54,21 +54,16 @@ void PrintGuideSheets(const std::vector<ListedVisit>& visits, bool preview, bool
         PrintDocuments(
             int(visits.size()),
             [&](int i) {
-                const ListedVisit& v = visits[std::size_t(i)];
                 TQrDjd sheet;
+                static_cast<VisitLabels&>(sheet) = visits[std::size_t(i)];
                 sheet.CentreName = centre;
-                sheet.Tjhao = v.tjhao;
-                sheet.Xming = v.xming;
-                sheet.Xbie = v.xbie;
-                sheet.Nling = v.nling;
-                sheet.Dwmcheng = v.dwmcheng;
-                sheet.OpenItems(c, v.tjhao);
+                sheet.OpenItems(c, sheet.Tjhao);
                 return sheet.document();
             },
             preview,
             [&](int i) {
                 if (log)
-                    LogGuideSheet(c, visits[std::size_t(i)].tjhao);
+                    LogGuideSheet(c, visits[std::size_t(i)].Tjhao);
             },
             QStringLiteral("导检单"), parent);
     } catch (const report::ReportError& e) {

@@ -79,13 +79,7 @@ LabFormWindow::LabFormWindow(const QString& caption, Finder finder, QWidget* par
     body()->addWidget(split, 1);
 
     connect(cxGrdLbie, &ui::DataGrid::rowDoubleClicked, this, &LabFormWindow::cxGrdLbieDblClick);
-    cxGrdLbie->keyHook = [this](QKeyEvent* key) {
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Space)
-            || key->modifiers() != Qt::NoModifier)
-            return false;
-        cxGrdLbieDblClick();
-        return true;
-    };
+    cxGrdLbie->setEnterActivatesRow(true);
     connect(ChkLbQxuan, &QCheckBox::clicked, this, &LabFormWindow::ChkLbQxuanClick);
 }
 
@@ -125,13 +119,11 @@ void LabFormWindow::PrintVisits(const std::vector<ListedVisit>& visits)
     QStringList skipped;
     for (const ListedVisit& v : visits) {
         TQrJySqd form;
+        static_cast<VisitLabels&>(form) = v;
         form.CentreName = core::Session::current().CentreName;
-        form.Xming = v.xming;
-        form.Xbie = v.xbie;
-        form.Nling = v.nling;
-        form.OpenSections(c, v.tjhao);
+        form.OpenSections(c, v.Tjhao);
         if (form.isEmpty())
-            skipped << v.tjhao;
+            skipped << v.Tjhao;
         else
             forms.push_back(std::move(form));
     }

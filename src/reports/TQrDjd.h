@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/report/Report.h"
+#include "reports/VisitLabels.h"
 
 #include <QDateTime>
 #include <QString>
@@ -24,15 +25,8 @@ class Connection;
 
 namespace tj::reports {
 
-class TQrDjd {
+class TQrDjd : public VisitLabels {
 public:
-    // The labels, set by the caller before each print.
-    QString CentreName;
-    QString Tjhao;
-    QString Xming;
-    QString Xbie;
-    QString Nling;
-    QString Dwmcheng;
     // The names of the combined items charged and in force, in the order
     // the server returns them.
     QStringList Items;

@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/WorkingTable.h"
 #include "platform/report/Report.h"
+#include "reports/VisitLabels.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,13 +19,8 @@
 
 namespace tj::reports {
 
-class TQrJySqd {
+class TQrJySqd : public VisitLabels {
 public:
-    QString CentreName;
-    QString Tjhao;
-    QString Xming;
-    QString Xbie;
-    QString Nling;
 
     struct Section {
         QString category;     // lbie

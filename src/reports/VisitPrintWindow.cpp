@@ -93,7 +93,7 @@ std::vector<ListedVisit> VisitPrintWindow::selectedVisits() const
         return col < 0 ? QString() : Qry.value(row, col).toString();
     };
     for (int row : Grid->selectedRows())
-        out.push_back({text(row, "tjhao"), text(row, "xming"), text(row, "xbie"), text(row, "nling"),
+        out.push_back({QString(), text(row, "tjhao"), text(row, "xming"), text(row, "xbie"), text(row, "nling"),
                        text(row, "dwmcheng")});
     return out;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "reports/QueryWindow.h"
+#include "reports/VisitLabels.h"
 
 #include <QString>
 #include <vector>
@@ -14,10 +15,8 @@ class QLineEdit;
 
 namespace tj::reports {
 
-// One visit of the list as the printed sheets need it.
-struct ListedVisit {
-    QString tjhao, xming, xbie, nling, dwmcheng;
-};
+// One visit of the list as the printed sheets need it (without the centre).
+using ListedVisit = VisitLabels;
 
 class VisitPrintWindow : public QueryWindow {
     Q_OBJECT

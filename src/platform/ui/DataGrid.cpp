@@ -765,6 +765,11 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
             moveToNextCell();
             return true;
         }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier
+            && !editable_ && enterActivatesRow_ && currentRow() >= 0) {
+            emit rowDoubleClicked(currentRow());
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
