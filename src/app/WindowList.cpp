@@ -7,11 +7,20 @@
 #include "app/TFMain.h"
 #include "app/TFSetBGround.h"
 #include "app/TFSetPass.h"
+#include "finance/TFSfyRjBda.h"
+#include "finance/TFSfyRjie.h"
+#include "finance/TFSfyYjBda.h"
+#include "finance/TFSfyYjie.h"
 #include "masterdata/Dictionaries.h"
 #include "masterdata/TFDwei.h"
 #include "masterdata/TFKShi.h"
 #include "registration/TFSjDj.h"
 #include "registration/TFTjDj.h"
+#include "registration/TFDaWhu.h"
+#include "registration/TFTjDwHkuan.h"
+#include "registration/TFVideo.h"
+#include "registration/TFZjXm.h"
+#include "registration/TFZxTjhao.h"
 #include "reports/TFPrint_Djd.h"
 #include "reports/TFPrint_JySqd.h"
 
@@ -56,6 +65,17 @@ void RegisterWindows(TFMain& main)
     w.add(QStringLiteral("TFPrint_Djd_Ryuan"), make<reports::TFPrint_Djd_Ryuan>());
     w.add(QStringLiteral("TFPrint_JySqd_Dwei"), make<reports::TFPrint_JySqd_Dwei>());
     w.add(QStringLiteral("TFPrint_JySqd_Ryuan"), make<reports::TFPrint_JySqd_Ryuan>());
+    w.add(QStringLiteral("TFTjDwHkuan"), make<registration::TFTjDwHkuan>());
+    w.add(QStringLiteral("TFZjXm"), make<registration::TFZjXm>());
+    w.add(QStringLiteral("TFVideo"), make<registration::TFVideo>());
+    w.add(QStringLiteral("TFDaWhu"), make<registration::TFDaWhu>());
+    w.add(QStringLiteral("TFZxTjhao"), make<registration::TFZxTjhao>());
+
+    // Cashier settlements.
+    w.add(QStringLiteral("TFSfyRjie"), make<finance::TFSfyRjie>());
+    w.add(QStringLiteral("TFSfyRjBda"), make<finance::TFSfyRjBda>());
+    w.add(QStringLiteral("TFSfyYjie"), make<finance::TFSfyYjie>());
+    w.add(QStringLiteral("TFSfyYjBda"), make<finance::TFSfyYjBda>());
 
     // Administration.
     w.add(QStringLiteral("TFCsSz"), [&main](QWidget* parent) -> QDialog* {

@@ -105,7 +105,12 @@ bool AddCombinedItemToIndividualItems(db::Connection& c, int zhxmid)
 
 std::vector<WorkingItem> ReadWorkingItems(db::Connection& c, WorkingTable table)
 {
-    const db::ResultSet rs = c.query(SqlText::format("select * from %s order by id ", WorkingTableName(table)));
+    return ReadWorkingItems(c, WorkingTableName(table));
+}
+
+std::vector<WorkingItem> ReadWorkingItems(db::Connection& c, const QString& tableName)
+{
+    const db::ResultSet rs = c.query(SqlText::format("select * from %s order by id ", tableName));
     const int iId = rs.columnIndex("id"), iZh = rs.columnIndex("zhxmid"), iMc = rs.columnIndex("mcheng"),
               iSf = rs.columnIndex("sfjge"), iZk = rs.columnIndex("zkou"), iSs = rs.columnIndex("ssje"),
               iYh = rs.columnIndex("yhje");

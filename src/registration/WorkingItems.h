@@ -78,6 +78,8 @@ bool AddCombinedItemToIndividualItems(db::Connection& c, int zhxmid);
 extern const QString DuplicateItemMessage;  // "此项目已经存在，不要重复添加！"
 
 std::vector<WorkingItem> ReadWorkingItems(db::Connection& c, WorkingTable table);
+// The same for any table with these columns (the add dialog's #tjian_zjxm).
+std::vector<WorkingItem> ReadWorkingItems(db::Connection& c, const QString& tableName);
 ItemTotals TotalsOf(const std::vector<WorkingItem>& items);
 ItemTotals RecomputeTotals(db::Connection& c, WorkingTable table);
 
@@ -89,7 +91,8 @@ db::Currency AmountFromBoxText(const QString& text);
 db::Currency Times(db::Currency a, db::Currency b);
 db::Currency Divided(db::Currency a, db::Currency b);
 
-// The amounts of one row after the operator typed into it.
+// The amounts of one row after the operator typed into it (the Enter key of
+// the batch registration and of adding items).
 struct RowAmounts {
     db::Currency zkou;
     db::Currency ssje;
