@@ -74,6 +74,7 @@ TFTjDj::TFTjDj(QWidget* parent)
       QryKshi(conn()),
       QryTjfqu(conn()),
       QryRylbie(conn()),
+      QryJzlx(conn()),
       Lists(conn()),
       Items(conn(), WorkingTable::Group)
 {
@@ -86,7 +87,9 @@ TFTjDj::TFTjDj(QWidget* parent)
     QryKshi.setSql(QStringLiteral("select * from pub_kshi where kslbie in (11,12,13)"));
     QryTjfqu.setSql(QStringLiteral("select * from tjian_tjfqu order by id"));
     QryRylbie.setSql(QStringLiteral("select * from tjian_rylbie order by id"));
-    openOnShow({&QryDwlbie, &QryDwxzhi, &QryKshi, &QryTjfqu, &QryRylbie, &Lists.QryDwei, &Lists.QryRylbie, &QryDwei});
+    // The settlement types by name: 1 paid at registration, 2 on the unit's account.
+    QryJzlx.setSql(QStringLiteral("select 1 as id, '现结' as mcheng union all select 2, '记帐' "));
+    openOnShow({&QryDwlbie, &QryDwxzhi, &QryKshi, &QryTjfqu, &QryRylbie, &QryJzlx, &Lists.QryDwei, &Lists.QryRylbie, &QryDwei});
     closeOnClose({&QryRyuan, &QryTcan, &QryTjlbie, &Items.query()});
     ui::EnterMovesFocus::install(this);
 
@@ -140,13 +143,8 @@ TFTjDj::TFTjDj(QWidget* parent)
     cxGrdDwei->addColumn(QStringLiteral("tjrqapai"), QStringLiteral("体检安排日期"), 90);
     cxGrdDwei->addLookupColumn(QStringLiteral("tjfqid"), QStringLiteral("体检分区"), QryTjfqu, QStringLiteral("id"),
                                QStringLiteral("mcheng"), 70);
-    {
-        ui::GridColumn settle;
-        settle.field = QStringLiteral("jzlxing");
-        settle.caption = QStringLiteral("结帐类型");
-        settle.width = 60;
-        cxGrdDwei->addColumn(settle);
-    }
+    cxGrdDwei->addLookupColumn(QStringLiteral("jzlxing"), QStringLiteral("结帐类型"), QryJzlx, QStringLiteral("id"),
+                               QStringLiteral("mcheng"), 60);
     cxGrdDwei->addColumn(QStringLiteral("bzhu"), QStringLiteral("备注"), 120);
     cxGrdDwei->addSummary({1, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
     cxGrdDwei->sortBy(0);

@@ -42,7 +42,7 @@ public:
     db::Query QryRyuan;   // the staff of the unit opened on page 2
     db::Query QryTcan;    // that unit's enabled packages
     db::Query QryTjlbie;  // examination categories
-    db::Query QryDwlbie, QryDwxzhi, QryKshi, QryTjfqu, QryRylbie;  // names of coded columns
+    db::Query QryDwlbie, QryDwxzhi, QryKshi, QryTjfqu, QryRylbie, QryJzlx;  // names of coded columns
     PersonLists Lists;    // what the staff editor chooses from
     WorkingItemTable Items;  // #tjian_tjdj
     db::Currency ItemPriceTotal;

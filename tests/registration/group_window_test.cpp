@@ -85,6 +85,7 @@ TEST_F(GroupWindow, SingleRegistrationRefusesInOrderSpreadsFirstAndPrintsTheGuid
     TFTjDj w;
     openUnit(w);
     EXPECT_EQ(w.LblDwei->text(), "当前单位：东方机械(3人)");
+    EXPECT_EQ(w.cxGrdDwei->displayText(w.QryDwei.recNo(), w.cxGrdDwei->columnIndex("jzlxing")), "记帐");
     select(w, {staff[0]});
 
     w.BtnDjclClick();
