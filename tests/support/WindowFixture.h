@@ -30,7 +30,9 @@ namespace tj::test {
 // Answers the modal dialogs that code under test opens with exec() (an
 // editor, a second window, a preview, the print window): each new modal
 // dialog is handed to the next handler queued, on the dialog's own event
-// loop; a dialog with no handler left is rejected, so no test waits forever.
+// loop. With closeOthers(), a dialog with no handler left is rejected, so
+// that a test pressing every button waits for none; otherwise it is left
+// alone.
 //
 //   modals.then([&](QDialog* d) { type(editor->EdtXming, "张三"); editor->BtnOkClick(); });
 //   window->BBtnAddClick();            // opens the editor, which the handler fills and closes
@@ -44,6 +46,7 @@ public:
         timer_.start();
     }
     void then(Handler h) { handlers_.push_back(std::move(h)); }
+    void closeOthers(bool on = true) { closeOthers_ = on; }
     // Modal dialogs seen so far (handled or rejected), by window title.
     const QStringList& seen() const { return seen_; }
     bool pending() const { return !handlers_.empty(); }
@@ -52,7 +55,7 @@ private:
     void poll()
     {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || d == current_ || !d->isVisible())
+        if (!d || d == current_ || !d->isVisible() || (handlers_.empty() && !closeOthers_))
             return;
         current_ = d;
         QObject::connect(d, &QDialog::finished, d, [this, d] {
@@ -72,6 +75,7 @@ private:
     std::deque<Handler> handlers_;
     QPointer<QDialog> current_;
     QStringList seen_;
+    bool closeOthers_ = false;
 };
 
 class WindowTest : public ::testing::Test {
