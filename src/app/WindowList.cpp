@@ -12,8 +12,22 @@
 #include "finance/TFSfyYjBda.h"
 #include "finance/TFSfyYjie.h"
 #include "masterdata/Dictionaries.h"
+#include "masterdata/TFCjjguo.h"
 #include "masterdata/TFDwei.h"
 #include "masterdata/TFKShi.h"
+#include "masterdata/TFTCan.h"
+#include "masterdata/TFXmu.h"
+#include "masterdata/TFZdjlYJy.h"
+#include "masterdata/TFZhXmu.h"
+#include "queries/CombinedItemWorkload.h"
+#include "queries/TFPrint_DwHbmdCxun.h"
+#include "queries/TFPrint_DwRTjlCxun.h"
+#include "queries/TFPrint_DwTjlCxun.h"
+#include "queries/TFPrint_DwTjryCxun.h"
+#include "queries/TFPrint_DwZjJyBbiao.h"
+#include "queries/TFPrint_TjryLbiao.h"
+#include "queries/TFPrint_TjsjCxun.h"
+#include "queries/TFPrint_ZjYsGzlBbiao.h"
 #include "registration/TFSjDj.h"
 #include "registration/TFTjDj.h"
 #include "registration/TFDaWhu.h"
@@ -47,6 +61,11 @@ void RegisterWindows(TFMain& main)
 
     // Catalogue.
     w.add(QStringLiteral("TFKShi"), make<masterdata::TFKShi>());
+    w.add(QStringLiteral("TFXmu"), make<masterdata::TFXmu>());
+    w.add(QStringLiteral("TFZhXmu"), make<masterdata::TFZhXmu>());
+    w.add(QStringLiteral("TFTCan"), make<masterdata::TFTCan>());
+    w.add(QStringLiteral("TFCjjguo"), make<masterdata::TFCjjguo>());
+    w.add(QStringLiteral("TFZdjlYJy"), make<masterdata::TFZdjlYJy>());
     w.add(QStringLiteral("TFRylbie"), make<masterdata::TFRylbie>());
     w.add(QStringLiteral("TFTjlbie"), make<masterdata::TFTjlbie>());
     w.add(QStringLiteral("TFTjfqu"), make<masterdata::TFTjfqu>());
@@ -65,6 +84,7 @@ void RegisterWindows(TFMain& main)
     w.add(QStringLiteral("TFPrint_Djd_Ryuan"), make<reports::TFPrint_Djd_Ryuan>());
     w.add(QStringLiteral("TFPrint_JySqd_Dwei"), make<reports::TFPrint_JySqd_Dwei>());
     w.add(QStringLiteral("TFPrint_JySqd_Ryuan"), make<reports::TFPrint_JySqd_Ryuan>());
+    w.add(QStringLiteral("TFTCan_Dwei"), make<masterdata::TFTCan_Dwei>());
     w.add(QStringLiteral("TFTjDwHkuan"), make<registration::TFTjDwHkuan>());
     w.add(QStringLiteral("TFZjXm"), make<registration::TFZjXm>());
     w.add(QStringLiteral("TFVideo"), make<registration::TFVideo>());
@@ -76,6 +96,19 @@ void RegisterWindows(TFMain& main)
     w.add(QStringLiteral("TFSfyRjBda"), make<finance::TFSfyRjBda>());
     w.add(QStringLiteral("TFSfyYjie"), make<finance::TFSfyYjie>());
     w.add(QStringLiteral("TFSfyYjBda"), make<finance::TFSfyYjBda>());
+
+    // Queries, statistics and workload.
+    w.add(QStringLiteral("TFPrint_DwTjryCxun"), make<queries::TFPrint_DwTjryCxun>());
+    w.add(QStringLiteral("TFPrint_DwRTjlCxun"), make<queries::TFPrint_DwRTjlCxun>());
+    w.add(QStringLiteral("TFPrint_DwTjlCxun"), make<queries::TFPrint_DwTjlCxun>());
+    w.add(QStringLiteral("TFPrint_DwHbmdCxun"), make<queries::TFPrint_DwHbmdCxun>());
+    w.add(QStringLiteral("TFPrint_TjryLbiao"), make<queries::TFPrint_TjryLbiao>());
+    w.add(QStringLiteral("TFPrint_TjsjCxun"), make<queries::TFPrint_TjsjCxun>());
+    w.add(QStringLiteral("TFPrint_KsYsGzlBbiao"), make<queries::TFPrint_KsYsGzlBbiao>());
+    w.add(QStringLiteral("TFPrint_DwZjJyBbiao"), make<queries::TFPrint_DwZjJyBbiao>());
+    w.add(QStringLiteral("TFPrint_KsGzlBbiao"), make<queries::TFPrint_KsGzlBbiao>());
+    w.add(QStringLiteral("TFPrint_YsGzlBbiao"), make<queries::TFPrint_YsGzlBbiao>());
+    w.add(QStringLiteral("TFPrint_ZjYsGzlBbiao"), make<queries::TFPrint_ZjYsGzlBbiao>());
 
     // Administration.
     w.add(QStringLiteral("TFCsSz"), [&main](QWidget* parent) -> QDialog* {
