@@ -92,6 +92,8 @@ TEST(ReportEngine, MemoGrowsItsBandAndPushesItemsBelowAndStretchesBoxes)
     L.summary.add(Item::memo({60, 2, 30, 5}, [](const Context&) { return QString("甲乙丙丁"); }, font(), everyChars(1), 5));
     L.summary.add(Item::label({0, 10, 50, 5}, "体检医生：", font()));
     L.summary.add(Item::label({0, 25, 50, 5}, "以下", font()));
+    // A memo below that keeps its one line moves down as well.
+    L.summary.add(Item::memo({60, 25, 30, 5}, [](const Context&) { return QString("一行"); }, font(), everyChars(5), 5));
     L.data.clear();
     Document doc = layoutReport(L);
     ASSERT_EQ(doc.pageCount(), 1);
@@ -108,6 +110,7 @@ TEST(ReportEngine, MemoGrowsItsBandAndPushesItemsBelowAndStretchesBoxes)
     EXPECT_NEAR(at["丁"].top(), 10 + 17, 0.01);
     EXPECT_NEAR(at["体检医生："].top(), 10 + 25, 0.01);
     EXPECT_NEAR(at["以下"].top(), 10 + 40, 0.01);
+    EXPECT_NEAR(at["一行"].top(), 10 + 40, 0.01);
     EXPECT_NEAR(box.height(), 35, 0.01);
 }
 
