@@ -10,6 +10,8 @@
 #include "masterdata/Dictionaries.h"
 #include "masterdata/TFDwei.h"
 #include "masterdata/TFKShi.h"
+#include "reports/TFPrint_TjbgCxun.h"
+#include "reports/TFPrint_Tjbgao.h"
 
 namespace tj::app {
 
@@ -46,6 +48,10 @@ void RegisterWindows(TFMain& main)
 
     // Front desk.
     w.add(QStringLiteral("TFDwei"), make<masterdata::TFDwei>());
+
+    // Examination reports.
+    w.add(QStringLiteral("TFPrint_Tjbgao"), make<reports::TFPrint_Tjbgao>());
+    w.add(QStringLiteral("TFPrint_TjbgCxun"), make<reports::TFPrint_TjbgCxun>());
 
     // Administration.
     w.add(QStringLiteral("TFCsSz"), [&main](QWidget* parent) -> QDialog* {

@@ -183,6 +183,24 @@ TEST(ReportEngine, BandTallerThanAPageContinuesOnTheNextPages)
     EXPECT_EQ(doc.texts(1).last(), "行099");
 }
 
+TEST(ReportEngine, CaptionKeptWithTheLineBelowStartsANewPage)
+{
+    // Captions of 10 mm and lines of 10 mm: 277 mm of body hold 27 bands.
+    TableDataSource rows = numbered(27);
+    ReportLayout L;
+    DataBand list;
+    list.setSource(&rows);
+    list.detail.height = 10;
+    list.detail.add(Item::field({0, 0, 50, 10}, "name", font()));
+    list.detail.keepBelowMm = 10;
+    L.data.push_back(list);
+    Document doc = layoutReport(L);
+    // The 27th would fit, but not with a line under it: it goes over.
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.texts(0).size(), 26);
+    EXPECT_EQ(doc.texts(1), QStringList{"人员27"});
+}
+
 TEST(ReportEngine, BreaksBeforeAndAfterBandsMakeNoEmptyPages)
 {
     ReportLayout L;
