@@ -5,6 +5,7 @@
 #include "schema/Names.h"
 
 #include <QImage>
+#include <QPainter>
 #include <cmath>
 
 // Resources of a static library are registered explicitly.
@@ -68,10 +69,18 @@ const report::ResultSetDataSource& emptySource()
     return empty;
 }
 
+// The picture on white: a picture without transparency goes into each PDF
+// file without a mask, which makes the files smaller and quicker to write.
 QImage loadCoverPicture()
 {
     initReportResources();
-    return QImage(QStringLiteral(":/reports/report_cover.png"));
+    const QImage picture(QStringLiteral(":/reports/report_cover.png"));
+    QImage opaque(picture.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    QPainter p(&opaque);
+    p.drawImage(0, 0, picture);
+    p.end();
+    return opaque;
 }
 
 const QString kStatement = QStringLiteral(
@@ -103,7 +112,7 @@ TQrTjBgao_FirstPage::TQrTjBgao_FirstPage(const ExamReportData& data) : person_(d
     // The centre's name and the title.
     const QFont centreFont = fitted(data.centreName, makeFont(QStringLiteral("楷体"), 42, true), kWidth, 24);
     b.add(centredMemo({0, 8, kWidth, 19}, data.centreName, centreFont, pointsToMm(centreFont.pointSizeF()) * 1.3));
-    b.add(Item::label({0, 34, kWidth, 17}, QStringLiteral("健康体检报告"), makeFont(QStringLiteral("黑体"), 36, true),
+    b.add(Item::label({0, 34, kWidth, 17}, QStringLiteral("健康体检报告"), makeFont(QStringLiteral("楷体"), 36, true),
                       Qt::AlignCenter));
     b.add(Item::picture({15, 60, 150, 80}, [](const Context&) { return coverPicture(); }));
 
@@ -364,7 +373,7 @@ TQrTjBgao::TQrTjBgao(const ExamReportData& data) : sources_(std::make_unique<Sou
     // The medical statement on a page of its own.
     Band& st = layout_.summary;
     st.newPageBefore = true;
-    st.add(Item::label({0, 6, kWidth, 12}, QStringLiteral("医 学 声 明"), makeFont(QStringLiteral("黑体"), 20, true),
+    st.add(Item::label({0, 6, kWidth, 12}, QStringLiteral("医 学 声 明"), makeFont(QStringLiteral("宋体"), 20, true),
                        Qt::AlignCenter));
     st.add(Item::box({0, 24, kWidth, 25}, 0.3));
     const QFont statementFont = makeFont(QStringLiteral("宋体"), 11);

@@ -14,8 +14,11 @@
 
 namespace {
 
+// Drawn on a 1200 x 640 canvas, written at 960 x 512 pixels: about 160
+// dots per inch at the 150 mm the cover gives it.
 constexpr int W = 1200;
 constexpr int H = 640;
+constexpr double kScale = 0.8;
 
 // A leaf from its stem point, pointing along the angle (degrees), with its vein.
 void leaf(QPainter& p, QPointF at, double angle, double length, const QColor& colour)
@@ -64,10 +67,11 @@ int main(int argc, char** argv)
         return 2;
     }
     QGuiApplication app(argc, argv);
-    QImage img(W, H, QImage::Format_ARGB32);
+    QImage img(int(W * kScale), int(H * kScale), QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(kScale, kScale);
 
     // The field: an oval of pale green fading into white.
     QRadialGradient glow(W / 2.0, H / 2.0, W * 0.55);
