@@ -164,26 +164,18 @@ void LayOutOneReport(benchmark::State& state)
 }
 BENCHMARK(LayOutOneReport)->Unit(benchmark::kMillisecond);
 
-// Writing the PDF file alone, cover and body apart.
-void WriteCoverPdf(benchmark::State& state)
+// Writing the PDF file alone: the cover (argument 0) or the body (1).
+void WritePdfOfCoverOrBody(benchmark::State& state)
 {
     ReportDatabase& db = database();
-    const report::Document doc = reports::ExamReportDocument(db.connection(), db.visits().front(), true, false);
+    const bool body = state.range(0) == 1;
+    const report::Document doc = reports::ExamReportDocument(db.connection(), db.visits().front(), !body, body);
     QTemporaryDir dir;
     for (auto _ : state)
-        report::exportPdf(doc, dir.filePath(QStringLiteral("cover.pdf")));
+        report::exportPdf(doc, dir.filePath(QStringLiteral("part.pdf")));
+    state.SetLabel(body ? "body" : "cover");
 }
-BENCHMARK(WriteCoverPdf)->Unit(benchmark::kMillisecond);
-
-void WriteBodyPdf(benchmark::State& state)
-{
-    ReportDatabase& db = database();
-    const report::Document doc = reports::ExamReportDocument(db.connection(), db.visits().front(), false, true);
-    QTemporaryDir dir;
-    for (auto _ : state)
-        report::exportPdf(doc, dir.filePath(QStringLiteral("body.pdf")));
-}
-BENCHMARK(WriteBodyPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(WritePdfOfCoverOrBody)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A unit's 500 reports, one PDF file each, as 导出PDF writes them. The
 // resident memory after the first 100 files and after all 500 shows

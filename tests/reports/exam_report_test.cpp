@@ -354,16 +354,8 @@ TEST_F(ExamReportTest, PrintExamReportPreviewsOrPrintsCoverThenBodyAsOneDocument
 TEST_F(ExamReportTest, ReportMatchesGoldenListing)
 {
     const QString tjhao = test::addCompletedVisit(db, catalogue, {.tjhao = QStringLiteral("7-15")});
-    const QString listing = reports::ExamReportDocument(db.connection(), visit(tjhao), true, true).dump();
-    const QString golden = QStringLiteral(TJ_TEST_DATA_DIR "/print/exam_report.txt");
-    if (qEnvironmentVariableIsSet("TJ_UPDATE_GOLDEN")) {
-        QFile f(golden);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(listing.toUtf8());
-    }
-    QFile f(golden);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "missing " << golden.toStdString();
-    EXPECT_EQ(listing.toStdString(), f.readAll().toStdString());
+    test::expectGoldenListing(reports::ExamReportDocument(db.connection(), visit(tjhao), true, true).dump(),
+                              QStringLiteral("exam_report.txt"));
     keepPdf(reports::ExamReportDocument(db.connection(), visit(tjhao), true, true), QStringLiteral("exam_report"));
 }
 
