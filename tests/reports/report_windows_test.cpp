@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace tj;
 using test::CompletedVisitSpec;
@@ -296,6 +297,32 @@ TEST_F(ReportWindowTest, QueryPrintsTheSelectedReportsWithCoverAndBodyAndNoLog)
     EXPECT_EQ(capture.sent[0].document.pageCount(), 4);
     EXPECT_EQ(count(QStringLiteral("select count(*) from tjian_dy_tjbgao")), 0);
     shot(&w, QStringLiteral("TFPrint_TjbgCxun"));
+}
+
+TEST_F(ReportWindowTest, EveryButtonAnswersItsAltLetter)
+{
+    reports::TFPrint_Tjbgao batch;
+    reports::TFPrint_TjbgCxun query;
+    for (QDialog* w : std::initializer_list<QDialog*>{&batch, &query}) {
+        w->show();
+        QApplication::setActiveWindow(w);
+        for (QPushButton* b : w->findChildren<QPushButton*>()) {
+            const QKeySequence key = QKeySequence::mnemonic(b->text());
+            if (key.isEmpty() || !b->isVisible())
+                continue;
+            SCOPED_TRACE(b->text().toStdString());
+            int clicked = 0;
+            auto c = QObject::connect(b, &QPushButton::clicked, [&] { ++clicked; });
+            QTest::keyClick(w, Qt::Key(key[0].key()), key[0].keyboardModifiers());
+            // A button answers its letter with an animated click.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return clicked == 1; }, 1000));
+            QObject::disconnect(c);
+            if (!w->isVisible()) {
+                w->show();
+                QApplication::setActiveWindow(w);
+            }
+        }
+    }
 }
 
 }  // namespace
