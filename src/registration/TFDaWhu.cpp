@@ -11,7 +11,7 @@
 #include "platform/ui/MaintenanceController.h"
 #include "platform/ui/PhotoView.h"
 #include "platform/capture/CaptureViews.h"
-#include "registration/VisitColumns.h"
+#include "reports/VisitColumns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -120,7 +120,7 @@ TFDaWhu::TFDaWhu(QWidget* parent)
     Maint->setGrid(cxGrdRyuan);
     Pages->addTab(cxGrdRyuan, QStringLiteral("检索结果"));
     cxGrdVisits = new ui::DataGrid(Pages);
-    AddVisitColumns(cxGrdVisits, VisitListFields());
+    reports::AddVisitColumns(cxGrdVisits, reports::VisitListFields());
     cxGrdVisits->addSummary({3, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
     cxGrdVisits->setQuery(&QryVisits);
     Pages->addTab(cxGrdVisits, QStringLiteral("历次体检记录"));

@@ -5,9 +5,10 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DetailLink.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/KeyPreview.h"
 #include "reports/DataGridPrintSource.h"
 #include "reports/ExamReport.h"
-#include "reports/VisitLists.h"
+#include "reports/VisitColumns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,6 +34,9 @@ TFPrint_TjbgCxun::TFPrint_TjbgCxun(QWidget* parent)
     EdtXming->setMaxLength(50);
     EdtDahao->setMaxLength(10);
     EdtTjhao->setMaxLength(50);
+    // Enter in a search box runs the search.
+    for (QLineEdit* box : {EdtXming, EdtDahao, EdtTjhao})
+        ui::EnterRuns(this, box, [this] { BtnQueryClick(); });
     newFilterRow();
     ChkRqi = addCheckedDateRange(QStringLiteral("按日期："), QStringLiteral("至"), false);
     // The list of visits, not the person list, is what 打印 prints; its
@@ -43,7 +47,7 @@ TFPrint_TjbgCxun::TFPrint_TjbgCxun(QWidget* parent)
     QryRylbie.setSql(QStringLiteral("select * from tjian_rylbie order by id"));
     openOnShow({&QryDwei, &QryRylbie});
     closeOnClose({&QrySfei});
-    AddPersonColumns(*Grid, QryDwei, QryRylbie);
+    AddPersonColumns(Grid, QryDwei, QryRylbie);
 
     auto* line = new QHBoxLayout;
     line->addWidget(new QLabel(QStringLiteral("可打印体检报告列表（如不在下面列表中，可能此人未总检）："), this));
@@ -60,7 +64,7 @@ TFPrint_TjbgCxun::TFPrint_TjbgCxun(QWidget* parent)
     body()->addLayout(line);
     GridSfei = new ui::DataGrid(this);
     GridSfei->setQuery(&QrySfei);
-    AddVisitColumns(*GridSfei);
+    AddReportVisitColumns(GridSfei);
     body()->addWidget(GridSfei, 1);
     connect(BtnPrintReport, &QPushButton::clicked, this, &TFPrint_TjbgCxun::BtnPrintReportClick);
     connect(BtnPrintList, &QPushButton::clicked, this, &TFPrint_TjbgCxun::BtnPrintListClick);
@@ -103,7 +107,7 @@ bool TFPrint_TjbgCxun::Search()
         bool number = false;
         const int id = typed.toInt(&number);
         if (!number || id <= 0)
-            return refuse(EdtDahao, QStringLiteral("档案号只能是数字，请重新输入！"));
+            return refuse(EdtDahao, QStringLiteral("请输入正确的档案号！"));
         condition += SqlText::format(" and a.id=%d ", id);
     }
     if (ChkTjhao->isChecked()) {

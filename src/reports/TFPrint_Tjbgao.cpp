@@ -7,7 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Progress.h"
 #include "reports/ReportOutput.h"
-#include "reports/VisitLists.h"
+#include "reports/VisitColumns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,7 +70,7 @@ TFPrint_Tjbgao::TFPrint_Tjbgao(QWidget* parent) : QueryWindow(QStringLiteral("�
     connect(BtnBatchPrint, &QPushButton::clicked, this, &TFPrint_Tjbgao::BtnBatchPrintClick);
     connect(BtnExportPdf, &QPushButton::clicked, this, &TFPrint_Tjbgao::BtnExportPdfClick);
 
-    AddVisitColumns(*Grid);
+    AddReportVisitColumns(Grid);
     ui::GridColumn printed;
     printed.field = QStringLiteral("dytjhao");
     printed.caption = QStringLiteral("打印体检号");

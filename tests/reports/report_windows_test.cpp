@@ -224,7 +224,7 @@ TEST_F(ReportWindowTest, QueryFindsPersonsByNameWithinAndListsOnlyTheirCompleted
     EXPECT_EQ(w.focusWidget(), w.EdtXming);
 
     type(w.EdtXming, QStringLiteral("张"));
-    w.BtnQueryClick();
+    QTest::keyClick(w.EdtXming, Qt::Key_Return);  // Enter in the box runs the search
     // Each person once, by archive number.
     EXPECT_EQ(column(w.Grid, 1), (QStringList{"张三", "李小张"}));
     EXPECT_EQ(w.Grid->summaryText(0), QStringLiteral("共 2 条"));
@@ -255,7 +255,7 @@ TEST_F(ReportWindowTest, QueryRefusesAnArchiveNumberThatIsNoNumberAndQuotesTyped
     w.ChkDahao->setChecked(true);
     type(w.EdtDahao, QStringLiteral("12 or 1=1"));
     w.BtnQueryClick();
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("档案号只能是数字，请重新输入！"));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("请输入正确的档案号！"));
     EXPECT_EQ(dialogs.last().caption, QStringLiteral("警告信息"));
     EXPECT_EQ(w.focusWidget(), w.EdtDahao);
     type(w.EdtDahao, QString::number(id));

@@ -1,10 +1,10 @@
-#include "registration/VisitColumns.h"
+#include "reports/VisitColumns.h"
 
 #include "platform/ui/DataGrid.h"
 
 #include <stdexcept>
 
-namespace tj::registration {
+namespace tj::reports {
 
 namespace {
 ui::GridColumn columnOf(const QString& field)
@@ -67,4 +67,43 @@ QStringList VisitListFields()
             QStringLiteral("dwmcheng"), QStringLiteral("sfsjian"),   QStringLiteral("tjsjian")};
 }
 
-}  // namespace tj::registration
+void AddReportVisitColumns(ui::DataGrid* grid)
+{
+    AddVisitColumns(grid, VisitListFields());
+    const int number = grid->columnIndex(QStringLiteral("tjhao"));
+    grid->addSummary({number, ui::GridSummary::Kind::Count, QStringLiteral("共 %d 条")});
+    grid->sortBy(number);
+    grid->setMultiSelect(true);
+}
+
+void AddPersonColumns(ui::DataGrid* grid, db::Query& units, db::Query& categories)
+{
+    const int id = grid->addColumn(QStringLiteral("id"), QStringLiteral("档案号"), 60);
+    grid->addColumn(QStringLiteral("xming"), QStringLiteral("姓名"), 80);
+    grid->addColumn(QStringLiteral("xbie"), QStringLiteral("性别"), 40);
+    ui::GridColumn born;
+    born.field = QStringLiteral("csrqi");
+    born.caption = QStringLiteral("出生日期");
+    born.width = 90;
+    born.format = QStringLiteral("yyyy-MM-dd");
+    grid->addColumn(born);
+    grid->addColumn(QStringLiteral("nling"), QStringLiteral("年龄"), 40);
+    grid->addLookupColumn(QStringLiteral("dwid"), QStringLiteral("所属单位"), units, QStringLiteral("id"),
+                         QStringLiteral("mcheng"), 180);
+    const std::pair<const char*, const char*> texts[] = {
+        {"fzu", "分组"},         {"zdybhao", "自定义编号"}, {"whcdu", "文化程度"},  {"hyzkuang", "婚姻状况"},
+        {"mzu", "民族"},         {"xxing", "血型"},         {"sfzhao", "身份证号"}, {"jtdhua", "家庭电话"},
+        {"bgdhua", "办公电话"},  {"sji", "手机"},           {"yxiang", "邮箱"},     {"jguan", "籍贯"},
+        {"dzhi", "地址"},        {"ybian", "邮编"},         {"gzdwei", "工作单位"}, {"dlqkuang", "煅练情况"},
+        {"ysqkuang", "饮食情况"}, {"yan", "烟"},            {"jiu", "酒"},          {"jwbing", "既往病"},
+        {"jzbing", "家族病"},    {"pyjma", "拼音简码"},
+    };
+    for (const auto& [field, caption] : texts)
+        grid->addColumn(QString::fromLatin1(field), QString::fromUtf8(caption), 80);
+    grid->addLookupColumn(QStringLiteral("rylbid"), QStringLiteral("人员类别"), categories, QStringLiteral("id"),
+                         QStringLiteral("mcheng"), 80);
+    grid->addSummary({id, ui::GridSummary::Kind::Count, QStringLiteral("共 %d 条")});
+    grid->sortBy(id);
+}
+
+}  // namespace tj::reports
