@@ -71,39 +71,43 @@ void AddReportVisitColumns(ui::DataGrid* grid)
 {
     AddVisitColumns(grid, VisitListFields());
     const int number = grid->columnIndex(QStringLiteral("tjhao"));
-    grid->addSummary({number, ui::GridSummary::Kind::Count, QStringLiteral("共 %d 条")});
+    grid->addSummary({number, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
     grid->sortBy(number);
     grid->setMultiSelect(true);
 }
 
 void AddPersonColumns(ui::DataGrid* grid, db::Query& units, db::Query& categories)
 {
-    const int id = grid->addColumn(QStringLiteral("id"), QStringLiteral("档案号"), 60);
-    grid->addColumn(QStringLiteral("xming"), QStringLiteral("姓名"), 80);
+    const int idColumn = grid->addColumn(QStringLiteral("id"), QStringLiteral("档案号"), 60);
+    grid->addColumn(QStringLiteral("xming"), QStringLiteral("姓名"), 70);
     grid->addColumn(QStringLiteral("xbie"), QStringLiteral("性别"), 40);
-    ui::GridColumn born;
-    born.field = QStringLiteral("csrqi");
-    born.caption = QStringLiteral("出生日期");
-    born.width = 90;
-    born.format = QStringLiteral("yyyy-MM-dd");
-    grid->addColumn(born);
+    ui::GridColumn birth;
+    birth.field = QStringLiteral("csrqi");
+    birth.caption = QStringLiteral("出生日期");
+    birth.width = 85;
+    birth.format = QStringLiteral("yyyy-MM-dd");
+    grid->addColumn(birth);
     grid->addColumn(QStringLiteral("nling"), QStringLiteral("年龄"), 40);
     grid->addLookupColumn(QStringLiteral("dwid"), QStringLiteral("所属单位"), units, QStringLiteral("id"),
-                         QStringLiteral("mcheng"), 180);
-    const std::pair<const char*, const char*> texts[] = {
-        {"fzu", "分组"},         {"zdybhao", "自定义编号"}, {"whcdu", "文化程度"},  {"hyzkuang", "婚姻状况"},
-        {"mzu", "民族"},         {"xxing", "血型"},         {"sfzhao", "身份证号"}, {"jtdhua", "家庭电话"},
-        {"bgdhua", "办公电话"},  {"sji", "手机"},           {"yxiang", "邮箱"},     {"jguan", "籍贯"},
-        {"dzhi", "地址"},        {"ybian", "邮编"},         {"gzdwei", "工作单位"}, {"dlqkuang", "煅练情况"},
-        {"ysqkuang", "饮食情况"}, {"yan", "烟"},            {"jiu", "酒"},          {"jwbing", "既往病"},
-        {"jzbing", "家族病"},    {"pyjma", "拼音简码"},
-    };
-    for (const auto& [field, caption] : texts)
-        grid->addColumn(QString::fromLatin1(field), QString::fromUtf8(caption), 80);
+                          QStringLiteral("mcheng"), 150);
+    const struct {
+        const char* field;
+        const char* caption;
+        int width;
+    } texts[] = {{"fzu", "分组", 50},          {"zdybhao", "自定义编号", 80}, {"whcdu", "文化程度", 70},
+                 {"hyzkuang", "婚姻状况", 70}, {"mzu", "民族", 50},           {"xxing", "血型", 50},
+                 {"sfzhao", "身份证号", 150},  {"jtdhua", "家庭电话", 100},   {"bgdhua", "办公电话", 100},
+                 {"sji", "手机", 100},         {"yxiang", "邮箱", 120},       {"jguan", "籍贯", 80},
+                 {"dzhi", "地址", 160},        {"ybian", "邮编", 60},         {"gzdwei", "工作单位", 140},
+                 {"dlqkuang", "煅练情况", 100}, {"ysqkuang", "饮食情况", 100}, {"yan", "烟", 60},
+                 {"jiu", "酒", 60},            {"jwbing", "既往病", 120},     {"jzbing", "家族病", 120},
+                 {"pyjma", "拼音简码", 70}};
+    for (const auto& t : texts)
+        grid->addColumn(QString::fromLatin1(t.field), QString::fromUtf8(t.caption), t.width);
     grid->addLookupColumn(QStringLiteral("rylbid"), QStringLiteral("人员类别"), categories, QStringLiteral("id"),
-                         QStringLiteral("mcheng"), 80);
-    grid->addSummary({id, ui::GridSummary::Kind::Count, QStringLiteral("共 %d 条")});
-    grid->sortBy(id);
+                          QStringLiteral("mcheng"), 80);
+    grid->addSummary({idColumn, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
+    grid->sortBy(idColumn);
 }
 
 }  // namespace tj::reports

@@ -100,7 +100,7 @@ TEST_F(ReportWindowTest, BatchSearchListsCompletedVisitsOfTheDaysWithTheLastSeco
     QStringList expected{lastSecond, firstSecond, nextDay, otherUnit};
     expected.sort();
     EXPECT_EQ(all, expected);
-    EXPECT_EQ(w.Grid->summaryText(0), QStringLiteral("共 4 条"));
+    EXPECT_EQ(w.Grid->summaryText(0), QStringLiteral("4"));
 }
 
 TEST_F(ReportWindowTest, BatchPrintFollowsTheListOrderAndLogsEveryVisitEvenWithNothingChosen)
@@ -224,10 +224,14 @@ TEST_F(ReportWindowTest, QueryFindsPersonsByNameWithinAndListsOnlyTheirCompleted
     EXPECT_EQ(w.focusWidget(), w.EdtXming);
 
     type(w.EdtXming, QStringLiteral("张"));
-    QTest::keyClick(w.EdtXming, Qt::Key_Return);  // Enter in the box runs the search
+    // Enter in the box runs the search.
+    QApplication::setActiveWindow(&w);
+    w.EdtXming->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w.EdtXming, &enter);
     // Each person once, by archive number.
     EXPECT_EQ(column(w.Grid, 1), (QStringList{"张三", "李小张"}));
-    EXPECT_EQ(w.Grid->summaryText(0), QStringLiteral("共 2 条"));
+    EXPECT_EQ(w.Grid->summaryText(0), QStringLiteral("2"));
     // The first person is chosen: both his completed visits.
     EXPECT_EQ(column(w.GridSfei, w.GridSfei->columnIndex("tjhao")), (QStringList{first, QStringLiteral("%1-9").arg(unit)}));
 
