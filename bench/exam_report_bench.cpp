@@ -152,6 +152,10 @@ void RenderOneReportToPdf(benchmark::State& state)
         pages = doc.pageCount();
     }
     state.counters["pages"] = pages;
+    // TJ_KEEP_PDF=path keeps one report to look at.
+    if (qEnvironmentVariableIsSet("TJ_KEEP_PDF"))
+        report::exportPdf(reports::ExamReportDocument(db.connection(), db.visits().front(), true, true),
+                          qEnvironmentVariable("TJ_KEEP_PDF"));
 }
 BENCHMARK(RenderOneReportToPdf)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 // Resources of a static library are registered explicitly.
@@ -209,18 +210,27 @@ TQrTjBgao::~TQrTjBgao() = default;
 
 QStringList TQrTjBgao::wrapSummary(const QString& text, const QFont& font, double widthMm)
 {
-    // Widths in hundredths of a millimetre: a Chinese character is as wide as the font's em.
-    const int charHeight = std::max(1, int(std::lround(pointsToMm(font.pointSizeF()) * 100)));
+    // Widths in hundredths of a millimetre: a Chinese character as wide as
+    // the font draws it, any other character half that.
+    const int charHeight = std::max(1, int(std::ceil(report::textWidthMm(QStringLiteral("中"), font) * 100)));
     const int width = int(std::floor(widthMm * 100));
-    QStringList lines = common::WrapTextToWidth(text, charHeight, width).split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    QString normalised = text;
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (normalised.endsWith(QLatin1Char('\n')))
+        normalised.chop(1);
     QStringList out;
-    for (const QString& line : lines) {
-        if (report::textWidthMm(line, font) > widthMm)
-            out << report::wrapToWidth(line, font, widthMm);
-        else
-            out << line;
+    for (const QString& paragraph : normalised.split(QLatin1Char('\n'))) {
+        if (paragraph.isEmpty()) {
+            out << QString();
+            continue;
+        }
+        QStringList lines = common::WrapTextToWidth(paragraph, charHeight, width).split(QStringLiteral("\r\n"));
+        lines.removeLast();  // after the last line break
+        // Letters wider than half a Chinese character (W, M) can make a line
+        // too wide: the paragraph is then broken by the font's own measure.
+        const bool fits = std::all_of(lines.begin(), lines.end(),
+                                      [&](const QString& l) { return report::textWidthMm(l, font) <= widthMm; });
+        out << (fits ? lines : report::wrapToWidth(paragraph, font, widthMm));
     }
     return out;
 }

@@ -253,6 +253,11 @@ TEST_F(ExamReportTest, SummaryFieldWrapsLikeTheOldFieldButNeverRunsOut)
     for (const QString& l : latin)
         EXPECT_LE(report::textWidthMm(l, font), 60.0);
     EXPECT_EQ(latin.join(QString()), QString(60, QChar('W')));
+    // A Chinese summary a little longer than a line: no character left alone on a line of its own.
+    const QString summary = QStringLiteral("肝脏大小形态正常，包膜光整，实质回声均匀，肝内管道结构清晰；胆囊大小正常，壁光滑，腔内未见明显异常回声。");
+    const QStringList two = reports::TQrTjBgao::wrapSummary(summary, font, 167);
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_GT(two[1].size(), 1);
     // Line breaks kept, an empty line stays an empty line.
     EXPECT_EQ(reports::TQrTjBgao::wrapSummary(QStringLiteral("甲\r\n\r\n乙"), font, 100), (QStringList{"甲", "", "乙"}));
 }
