@@ -150,6 +150,10 @@ TQrTjBgao_FirstPage::TQrTjBgao_FirstPage(const ExamReportData& data) : person_(d
         if (bytes.isEmpty() || !photo.loadFromData(bytes) || photo.isNull())
             return out;
         const QSizeF s = QSizeF(photo.size()).scaled(r.size(), Qt::KeepAspectRatio);
+        // A camera's full frame is more than print needs: 300 dots per inch.
+        const QSize print(int(std::ceil(s.width() / 25.4 * 300)), int(std::ceil(s.height() / 25.4 * 300)));
+        if (photo.width() > print.width() || photo.height() > print.height())
+            photo = photo.scaled(print, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         report::Element img;
         img.kind = report::Element::Kind::Image;
         img.rect = QRectF(r.left() + (r.width() - s.width()) / 2, r.top(), s.width(), s.height());

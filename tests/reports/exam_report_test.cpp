@@ -88,9 +88,9 @@ void expectNothingRunsOut(const report::Document& doc)
         }
 }
 
-QByteArray pngPhoto()
+QByteArray pngPhoto(int width = 90, int height = 120)
 {
-    QImage photo(90, 120, QImage::Format_RGB32);
+    QImage photo(width, height, QImage::Format_RGB32);
     photo.fill(QColor(70, 110, 160));
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -124,6 +124,14 @@ TEST_F(ExamReportTest, CoverCarriesLabelLinesNumberInDigitGroupsBarcodeAndPhoto)
     person.post();
     EXPECT_EQ(images(cover(tjhao)), 2);
     expectNothingRunsOut(doc);
+
+    // A camera's full frame goes in at print resolution, not at its own.
+    person.edit();
+    person.setField(QStringLiteral("zpian"), db::Value(pngPhoto(1800, 2400)));
+    person.post();
+    for (const auto& e : cover(tjhao).pages[0].elements)
+        if (e.kind == report::Element::Kind::Image && e.rect.width() < 50)
+            EXPECT_LE(e.image.width(), int(e.rect.width() / 25.4 * 300) + 1);
 }
 
 TEST_F(ExamReportTest, LongCentreAndUnitNamesStayInsideTheCover)
