@@ -129,9 +129,14 @@ TEST_F(ExamReportTest, CoverCarriesLabelLinesNumberInDigitGroupsBarcodeAndPhoto)
     person.edit();
     person.setField(QStringLiteral("zpian"), db::Value(pngPhoto(1800, 2400)));
     person.post();
-    for (const auto& e : cover(tjhao).pages[0].elements)
-        if (e.kind == report::Element::Kind::Image && e.rect.width() < 50)
+    int photos = 0;
+    const report::Document withFrame = cover(tjhao);
+    for (const auto& e : withFrame.pages[0].elements)
+        if (e.kind == report::Element::Kind::Image && e.rect.width() < 50) {
             EXPECT_LE(e.image.width(), int(e.rect.width() / 25.4 * 300) + 1);
+            ++photos;
+        }
+    EXPECT_EQ(photos, 1);
 }
 
 TEST_F(ExamReportTest, LongCentreAndUnitNamesStayInsideTheCover)
