@@ -6,6 +6,7 @@
 #include "platform/report/Output.h"
 #include "reports/ExamReport.h"
 #include "reports/TQrTjBgao.h"
+#include "support/Golden.h"
 #include "support/PrintedOutput.h"
 #include "support/WindowFixture.h"
 
@@ -372,8 +373,8 @@ TEST_F(ExamReportTest, PrintExamReportPreviewsOrPrintsCoverThenBodyAsOneDocument
 TEST_F(ExamReportTest, ReportMatchesGoldenListing)
 {
     const QString tjhao = test::addCompletedVisit(db, catalogue, {.tjhao = QStringLiteral("7-15")});
-    test::expectGoldenListing(reports::ExamReportDocument(db.connection(), visit(tjhao), true, true).dump(),
-                              QStringLiteral("exam_report.txt"));
+    EXPECT_TRUE(test::MatchesGolden(reports::ExamReportDocument(db.connection(), visit(tjhao), true, true).dump(),
+                                    QStringLiteral("print/exam_report.txt")));
     keepPdf(reports::ExamReportDocument(db.connection(), visit(tjhao), true, true), QStringLiteral("exam_report"));
 }
 

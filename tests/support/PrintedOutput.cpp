@@ -4,7 +4,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <gtest/gtest.h>
 // Results as UTF-8 text.
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
@@ -71,19 +70,6 @@ bool pdfCrossReferenceIsSound(const QString& pdfPath)
         if (!pdf.mid(at).startsWith(QByteArray::number(object) + " 0 obj")) return false;
     }
     return true;
-}
-
-void expectGoldenListing(const QString& listing, const QString& name)
-{
-    const QString golden = QStringLiteral(TJ_TEST_DATA_DIR "/print/") + name;
-    if (qEnvironmentVariableIsSet("TJ_UPDATE_GOLDEN")) {
-        QFile out(golden);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly)) << golden.toStdString();
-        out.write(listing.toUtf8());
-    }
-    QFile in(golden);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << "missing " << golden.toStdString();
-    EXPECT_EQ(listing.toStdString(), in.readAll().toStdString());
 }
 
 }  // namespace tj::test

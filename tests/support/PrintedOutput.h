@@ -30,9 +30,4 @@ int pdfPageCount(const QString& pdfPath);
 // Every object the cross-reference table names starts where it says.
 bool pdfCrossReferenceIsSound(const QString& pdfPath);
 
-// Expects a page-model listing (Document::dump) to equal the golden file
-// tests/data/print/NAME; with TJ_UPDATE_GOLDEN set the file is first
-// written from the listing.
-void expectGoldenListing(const QString& listing, const QString& name);
-
 }  // namespace tj::test

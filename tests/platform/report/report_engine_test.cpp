@@ -3,7 +3,7 @@
 // than a page, and a golden listing of a small layout.
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
-#include "support/PrintedOutput.h"
+#include "support/Golden.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -247,7 +247,7 @@ TEST(ReportEngine, SmallLayoutMatchesGoldenListing)
     d.detail.add(Item::memo({0, 8, 60, 5}, [](const Context& c) { return c.text("xming") + "的体检总结很长需要换行"; }, font(), everyChars(8), 5));
     d.detail.add(Item::box({0, 30, 60, 10}, 0.2, QBrush(Qt::lightGray)));
     L.data.push_back(d);
-    tj::test::expectGoldenListing(layoutReport(L).dump(), "report_small.txt");
+    EXPECT_TRUE(tj::test::MatchesGolden(layoutReport(L).dump(), "print/report_small.txt"));
 }
 
 TEST(ReportEngine, PdfExportWritesEveryPage)
