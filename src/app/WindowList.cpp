@@ -37,6 +37,8 @@
 #include "registration/TFZxTjhao.h"
 #include "reports/TFPrint_Djd.h"
 #include "reports/TFPrint_JySqd.h"
+#include "reports/TFPrint_TjbgCxun.h"
+#include "reports/TFPrint_Tjbgao.h"
 
 namespace tj::app {
 
@@ -90,6 +92,10 @@ void RegisterWindows(TFMain& main)
     w.add(QStringLiteral("TFVideo"), make<registration::TFVideo>());
     w.add(QStringLiteral("TFDaWhu"), make<registration::TFDaWhu>());
     w.add(QStringLiteral("TFZxTjhao"), make<registration::TFZxTjhao>());
+
+    // Examination reports.
+    w.add(QStringLiteral("TFPrint_Tjbgao"), make<reports::TFPrint_Tjbgao>());
+    w.add(QStringLiteral("TFPrint_TjbgCxun"), make<reports::TFPrint_TjbgCxun>());
 
     // Cashier settlements.
     w.add(QStringLiteral("TFSfyRjie"), make<finance::TFSfyRjie>());
