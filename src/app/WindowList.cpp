@@ -10,6 +10,9 @@
 #include "masterdata/Dictionaries.h"
 #include "masterdata/TFDwei.h"
 #include "masterdata/TFKShi.h"
+#include "results/TFTjJguo_Fklru.h"
+#include "results/TFTjJguo_Jzlru.h"
+#include "results/TFZjlru.h"
 
 namespace tj::app {
 
@@ -46,6 +49,11 @@ void RegisterWindows(TFMain& main)
 
     // Front desk.
     w.add(QStringLiteral("TFDwei"), make<masterdata::TFDwei>());
+
+    // Doctor workstation and chief examination.
+    w.add(QStringLiteral("TFTjJguo_Fklru"), make<results::TFTjJguo_Fklru>());
+    w.add(QStringLiteral("TFTjJguo_Jzlru"), make<results::TFTjJguo_Jzlru>());
+    w.add(QStringLiteral("TFZjlru"), make<results::TFZjlru>());
 
     // Administration.
     w.add(QStringLiteral("TFCsSz"), [&main](QWidget* parent) -> QDialog* {

@@ -1,0 +1,88 @@
+#include "results/TFZjlru.h"
+
+#include "core/TDM.h"
+#include "platform/ui/Dialogs.h"
+#include "results/ChiefExaminationPage.h"
+#include "results/VisitHeader.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tj::results {
+
+TFZjlru::TFZjlru(QWidget* parent)
+    : ui::WorkingWindow(parent), QryDwei(core::TDM::instance().Connection()), QryRyuan(core::TDM::instance().Connection())
+{
+    setWindowTitle(QStringLiteral("总检录入"));
+    QryDwei.setSql(QStringLiteral("select * from tjian_dwei order by id"));
+    openOnShow({&QryDwei});
+    closeOnClose({&QryRyuan});
+
+    // 查询 answers Alt+Q: Alt+S is the save button's.
+    Header = new VisitHeader(QStringLiteral("查询(&Q)"), this);
+    Header->bind(QryRyuan, QryDwei);
+    Header->searchOnEnter(this);
+    connect(Header->BBtnSearch, &QPushButton::clicked, this, &TFZjlru::BBtnSearchClick);
+    Badge = new VisitBadge(true, this);
+    Page = new ChiefExaminationPage(this, QryRyuan, Badge);
+
+    Tabs = new QTabWidget(this);
+    Tabs->addTab(Page->entryPage(), QStringLiteral("总检录入"));
+    Tabs->addTab(Page->uncheckedPage(), QStringLiteral("未检查体检项目"));
+    Tabs->addTab(Page->previousPage(), QStringLiteral("上次总检"));
+    auto* right = new QWidget(this);
+    right->setFixedWidth(280);
+    auto* r = new QVBoxLayout(right);
+    r->setContentsMargins(0, 0, 0, 0);
+    r->addWidget(Badge);
+    r->addWidget(Page->actionsPanel(), 1);
+    auto* body = new QHBoxLayout;
+    body->addWidget(Tabs, 1);
+    body->addWidget(right);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Header);
+    layout->addLayout(body, 1);
+    resize(1200, 860);
+}
+
+TFZjlru::~TFZjlru() = default;
+
+void TFZjlru::FormShow()
+{
+    QryRyuan.close();
+    Page->FormShow();
+    Badge->setNumber(QString());
+    Badge->clearPhoto();
+    Tabs->setCurrentIndex(0);
+    Header->EdtTjhao->clear();
+    Header->EdtTjhao->setFocus();
+}
+
+void TFZjlru::BBtnSearchClick()
+{
+    const QString number = ScannedExamNumber(Header->EdtTjhao->text());
+    if (number.isEmpty()) {
+        ui::Dialogs::instance().warning(QStringLiteral("请输入体检号！"));
+        Header->EdtTjhao->setFocus();
+        return;
+    }
+    OpenPersonOfVisit(QryRyuan, number);
+    if (QryRyuan.isEmpty()) {
+        Badge->setNumber(QString());
+        Badge->clearPhoto();
+        Page->ClearVisit();
+        ui::Dialogs::instance().message(QStringLiteral("无此体检号！"));
+        return;
+    }
+    Badge->setNumber(number);
+    Badge->showPhoto(QryRyuan);
+    if (Page->LoadChiefExamination(number)) {
+        Header->EdtTjhao->clear();
+        Header->EdtTjhao->setFocus();
+    }
+}
+
+}  // namespace tj::results

@@ -1,0 +1,76 @@
+// What the result-entry and chief-examination windows show of the visit
+// they work on: the top bar (examination number, typed or scanned, the
+// search button and the read-only person header) and the badge (the loaded
+// number in large red figures, an information line and the photo).
+#pragma once
+
+#include "platform/db/Query.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tj::results {
+
+// The person and visit of a number, not cancelled:
+// "select a.*, b.tjhao from tjian_ryuan a   inner join tjian_sfei_main b on b.ryid=a.id where b.zxbzhi=0 and b.tjhao='%s' "
+void OpenPersonOfVisit(db::Query& person, const QString& tjhao);
+
+// The number as typed or read by a barcode scanner: blanks around it and
+// the full-width forms of a Chinese input method removed; the printed code
+// form "00012 00345" (two five-digit groups) read back as 12-345.
+QString ScannedExamNumber(const QString& typed);
+
+class VisitHeader : public QWidget {
+    Q_OBJECT
+public:
+    // searchCaption: the search button's caption with its "&" letter.
+    explicit VisitHeader(const QString& searchCaption, QWidget* parent = nullptr);
+
+    // Shows the current row of a person query (name, sex, age, unit by
+    // name, archive number) and follows it; the units name the unit ids.
+    void bind(db::Query& person, db::Query& units);
+    void refresh();
+    // Enter in the number box presses the search button (seen by the
+    // window before its other key handlers).
+    void searchOnEnter(QWidget* window);
+
+    QLineEdit* EdtTjhao = nullptr;
+    QPushButton* BBtnSearch = nullptr;
+    QLineEdit* EdtXming = nullptr;
+    QLineEdit* EdtXbie = nullptr;
+    QLineEdit* EdtNling = nullptr;
+    QLineEdit* EdtDwei = nullptr;
+    QLineEdit* EdtDah = nullptr;
+
+private:
+    QPointer<db::Query> person_;
+    QPointer<db::Query> units_;
+};
+
+class VisitBadge : public QWidget {
+    Q_OBJECT
+public:
+    // withInfo: the badge has an information line under the number.
+    explicit VisitBadge(bool withInfo, QWidget* parent = nullptr);
+
+    void setNumber(const QString& tjhao);
+    QString number() const;
+    void setInfo(const QString& text, const QColor& colour);
+    void clearInfo();
+    // The photo of the person query's current row (zpian); empty when none.
+    void showPhoto(const db::Query& person);
+    void clearPhoto();
+    bool hasPhoto() const;
+
+    QLabel* lbTjhao = nullptr;
+    QLabel* lbInfo = nullptr;
+    QLabel* zpian = nullptr;
+};
+
+}  // namespace tj::results
