@@ -98,27 +98,27 @@ ResultEntryPage::ResultEntryPage(ui::WorkingWindow* window, db::Query& person, D
         c.editable = false;
         return c;
     };
-    ui::GridColumn item = fixed(QStringLiteral("xmid"), QStringLiteral("检查项目"), 130);
+    ui::GridColumn item = fixed(QStringLiteral("xmid"), QStringLiteral("检查项目"), 110);
     item.lookup = &QryXmu;
     colXmid = grid->addColumn(item);
-    colJcjguo = grid->addColumn(QStringLiteral("jcjguo"), QStringLiteral("检查结果"), 190);
-    colDwei = grid->addColumn(fixed(QStringLiteral("dwei"), QStringLiteral("单位"), 70));
+    colJcjguo = grid->addColumn(QStringLiteral("jcjguo"), QStringLiteral("检查结果"), 150);
+    colDwei = grid->addColumn(fixed(QStringLiteral("dwei"), QStringLiteral("单位"), 60));
     colJcbzhi = grid->addCheckColumn(QStringLiteral("jcbzhi"), QStringLiteral("检查"), 40);
     colYcbzhi = grid->addCheckColumn(QStringLiteral("ycbzhi"), QStringLiteral("异常"), 40);
-    colCkxxian = grid->addColumn(fixed(QStringLiteral("ckxxian"), QStringLiteral("参考下限"), 62));
-    colCksxian = grid->addColumn(fixed(QStringLiteral("cksxian"), QStringLiteral("参考上限"), 62));
-    colTshi = grid->addColumn(fixed(QStringLiteral("tshi"), QStringLiteral("提示"), 50));
+    colCkxxian = grid->addColumn(fixed(QStringLiteral("ckxxian"), QStringLiteral("参考下限"), 56));
+    colCksxian = grid->addColumn(fixed(QStringLiteral("cksxian"), QStringLiteral("参考上限"), 56));
+    colTshi = grid->addColumn(fixed(QStringLiteral("tshi"), QStringLiteral("提示"), 44));
     ui::GridColumn numeric = fixed(QStringLiteral("szjgbzhi"), QStringLiteral("数值结果"), 40);
     numeric.visible = false;
     colSzjgbzhi = grid->addColumn(numeric);
     // The same item in the person's previous visit, read-only.
-    ui::GridColumn previous = fixed(QStringLiteral("xmid"), QStringLiteral("上次结果"), 120);
+    ui::GridColumn previous = fixed(QStringLiteral("xmid"), QStringLiteral("上次结果"), 100);
     previous.text = [this](int row) {
         const PreviousResult* p = previousOf(row);
         return p ? PreviousText(*p) : QString();
     };
     colPrevious = grid->addColumn(previous);
-    ui::GridColumn change = fixed(QStringLiteral("xmid"), QStringLiteral("变化"), 36);
+    ui::GridColumn change = fixed(QStringLiteral("xmid"), QStringLiteral("变化"), 34);
     change.alignment = Qt::AlignCenter;
     change.text = [this](int row) {
         const PreviousResult* p = previousOf(row);
@@ -127,7 +127,7 @@ ResultEntryPage::ResultEntryPage(ui::WorkingWindow* window, db::Query& person, D
         return ChangeArrow(CompareResults(rowText(row, "jcjguo"), p->result));
     };
     colChange = grid->addColumn(change);
-    ui::GridColumn previousDate = fixed(QStringLiteral("xmid"), QStringLiteral("上次日期"), 78);
+    ui::GridColumn previousDate = fixed(QStringLiteral("xmid"), QStringLiteral("上次日期"), 76);
     previousDate.text = [this](int row) {
         const PreviousResult* p = previousOf(row);
         return p ? p->date.toString(QStringLiteral("yyyy-MM-dd")) : QString();

@@ -137,7 +137,7 @@ TFTjJguo_Jzlru::TFTjJguo_Jzlru(QWidget* parent)
     TabsLeft->addTab(unitPage, QStringLiteral("团体"));
     TabsLeft->addTab(cxGrdLci, QStringLiteral("历次"));
     auto* left = new QWidget;
-    left->setFixedWidth(330);
+    left->setFixedWidth(290);
     auto* l = new QVBoxLayout(left);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(Badge);
@@ -148,7 +148,7 @@ TFTjJguo_Jzlru::TFTjJguo_Jzlru(QWidget* parent)
     auto* rt = new QHBoxLayout(resultTab);
     rt->setContentsMargins(2, 2, 2, 2);
     rt->addWidget(Results->resultsPanel(), 1);
-    Results->sidePanel()->setFixedWidth(170);
+    Results->sidePanel()->setFixedWidth(160);
     rt->addWidget(Results->sidePanel());
     auto* chiefTab = new QWidget;
     auto* ct = new QHBoxLayout(chiefTab);
