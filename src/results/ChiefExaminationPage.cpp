@@ -196,11 +196,7 @@ ChiefExaminationPage::~ChiefExaminationPage() = default;
 
 void ChiefExaminationPage::FormShow()
 {
-    DBLkpCmbBx_Zjysheng->clear();
-    const int id = QryYhu.fieldIndex(QStringLiteral("id")), name = QryYhu.fieldIndex(QStringLiteral("xming"));
-    for (int r = 0; r < QryYhu.recordCount(); ++r)
-        DBLkpCmbBx_Zjysheng->addItem(QryYhu.value(r, name).toString(), QryYhu.value(r, id).toInteger());
-    DBLkpCmbBx_Zjysheng->setCurrentIndex(DBLkpCmbBx_Zjysheng->findData(qint64(core::Session::current().CurrentUserId)));
+    FillList(DBLkpCmbBx_Zjysheng, QryYhu, QStringLiteral("xming"), core::Session::current().CurrentUserId);
     dtpZjSjian->setDate(core::ServerToday(conn()).date());
     ZjZdjlun.create();
     ClearVisit();
@@ -374,10 +370,7 @@ bool ChiefExaminationPage::BBtnSaveClick()
             c.execute(SqlText::format("update tjian_jguo_zjian set tjzjie='%s', zjjyi='%s', zjysid=%d, zjysheng='%s', "
                                       "zjlrsjian='%s' where tjhao='%s' ",
                                       Mm_zjie->toPlainText(), Mm_jyi->toPlainText(), examinerId, examiner, day, visit_));
-        c.execute(SqlText::format("update tjian_sfei_main set zjbzhi=1, tjztai='%s' where tjhao='%s' ",
-                                  schema::StatusCompleted, visit_));
-        c.execute(SqlText::format(
-            "update tjian_ryuan set djbzhi=0 where id in (select ryid from tjian_sfei_main where tjhao='%s') ", visit_));
+        writeStatus(true);
         t.commit();
     } catch (const std::exception& e) {
         Dialogs::instance().error(QStringLiteral("保存总检总结与建议时出现错误：%1").arg(db::ChineseMessage(e)));
@@ -403,7 +396,9 @@ void ChiefExaminationPage::ChkBx_wcbzhiClick()
         return;
     }
     try {
+        db::Transaction t(conn());
         writeStatus(ticked);
+        t.commit();
     } catch (const std::exception& e) {
         setCompletion(!ticked);
         ui::ErrorHandler::handle(e);
@@ -415,13 +410,11 @@ void ChiefExaminationPage::ChkBx_wcbzhiClick()
 void ChiefExaminationPage::writeStatus(bool completed)
 {
     db::Connection& c = conn();
-    db::Transaction t(c);
     c.execute(SqlText::format("update tjian_sfei_main set zjbzhi=%d, tjztai='%s' where tjhao='%s' ", completed ? 1 : 0,
                               completed ? schema::StatusCompleted : schema::StatusExamining, visit_));
     c.execute(SqlText::format("update tjian_ryuan set djbzhi=%d where id in (select ryid from tjian_sfei_main where "
                               "tjhao='%s') ",
                               completed ? 0 : 1, visit_));
-    t.commit();
 }
 
 }  // namespace tj::results

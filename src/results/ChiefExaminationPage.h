@@ -94,6 +94,8 @@ private:
     void applyCompletion();
     void fillDiagnoses();
     void showPrevious();
+    // The visit completed or open again: zjbzhi and tjztai of the visit,
+    // djbzhi of the person (inside the caller's transaction).
     void writeStatus(bool completed);
 
     db::Query& person_;

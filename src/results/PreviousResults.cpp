@@ -7,19 +7,27 @@ namespace tj::results {
 
 using db::SqlText;
 
+namespace {
+
+// The person's earlier visits b (not cancelled) of the visit c, newest
+// first, joined to a table of them (the first %s) and filtered further (the
+// second %s).
+QString earlierVisits(const char* select, const char* join, const char* where, const QString& tjhao)
+{
+    return SqlText::format("%s from tjian_sfei_main c   inner join tjian_sfei_main b on b.ryid=c.ryid %s "
+                           "where c.tjhao='%s' and b.zxbzhi=0 and (b.sfsjian<c.sfsjian or (b.sfsjian=c.sfsjian and "
+                           "b.id<c.id)) %s order by b.sfsjian desc, b.id desc",
+                           select, join, tjhao, where);
+}
+
+}  // namespace
+
 PreviousResults LoadPreviousResults(db::Connection& c, const QString& tjhao)
 {
     // Newest earlier visit first: the first row of an item is its latest result.
-    const db::ResultSet rs = c.query(SqlText::format(
-        "select a.xmid, a.jcjguo, a.ycbzhi, b.tjhao, b.sfsjian "
-        "from tjian_sfei_main c "
-        "  inner join tjian_sfei_main b on b.ryid=c.ryid "
-        "  inner join tjian_jguo a on a.tjhao=b.tjhao "
-        "where c.tjhao='%s' and b.zxbzhi=0 and a.jcbzhi=1 "
-        "  and (b.sfsjian<c.sfsjian or (b.sfsjian=c.sfsjian and b.id<c.id)) "
-        "  and a.xmid in (select xmid from #tjian_jguo) "
-        "order by b.sfsjian desc, b.id desc",
-        tjhao));
+    const db::ResultSet rs = c.query(earlierVisits("select a.xmid, a.jcjguo, a.ycbzhi, b.tjhao, b.sfsjian",
+                                                   "inner join tjian_jguo a on a.tjhao=b.tjhao",
+                                                   "and a.jcbzhi=1 and a.xmid in (select xmid from #tjian_jguo)", tjhao));
     PreviousResults out;
     const int xmid = rs.columnIndex(QStringLiteral("xmid")), result = rs.columnIndex(QStringLiteral("jcjguo")),
               abnormal = rs.columnIndex(QStringLiteral("ycbzhi")), visit = rs.columnIndex(QStringLiteral("tjhao")),
@@ -37,15 +45,8 @@ PreviousResults LoadPreviousResults(db::Connection& c, const QString& tjhao)
 
 PreviousSummary LoadPreviousSummary(db::Connection& c, const QString& tjhao)
 {
-    const db::ResultSet rs = c.query(SqlText::format(
-        "select top 1 b.tjhao, b.sfsjian, z.tjzjie, z.zjjyi "
-        "from tjian_sfei_main c "
-        "  inner join tjian_sfei_main b on b.ryid=c.ryid "
-        "  inner join tjian_jguo_zjian z on z.tjhao=b.tjhao "
-        "where c.tjhao='%s' and b.zxbzhi=0 "
-        "  and (b.sfsjian<c.sfsjian or (b.sfsjian=c.sfsjian and b.id<c.id)) "
-        "order by b.sfsjian desc, b.id desc",
-        tjhao));
+    const db::ResultSet rs = c.query(earlierVisits("select top 1 b.tjhao, b.sfsjian, z.tjzjie, z.zjjyi",
+                                                   "inner join tjian_jguo_zjian z on z.tjhao=b.tjhao", "", tjhao));
     if (rs.isEmpty())
         return {};
     return {rs.value(0, QStringLiteral("tjhao")).toString(), rs.value(0, QStringLiteral("sfsjian")).toDateTime().date(),

@@ -13,6 +13,7 @@
 #include "platform/ui/WorkingWindow.h"
 #include "results/ResultEvaluation.h"
 #include "results/TFSelect_JcJguo.h"
+#include "results/VisitHeader.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -186,13 +187,7 @@ ResultEntryPage::ResultEntryPage(ui::WorkingWindow* window, db::Query& person, D
     DBGrdKshi->setSortingEnabled(false);
     DBGrdKshi->setQuery(&QryKshi);
     connect(DBGrdKshi, &ui::DataGrid::rowClicked, this, &ResultEntryPage::DBGrdDBTbVw_KshiCellClick);
-    // Space loads the department under the cursor, as a click does.
-    DBGrdKshi->keyHook = [this](QKeyEvent* key) {
-        if (key->key() != Qt::Key_Space)
-            return false;
-        DBGrdDBTbVw_KshiCellClick(DBGrdKshi->currentRow());
-        return true;
-    };
+    SpaceClicks(DBGrdKshi, [this](int row) { DBGrdDBTbVw_KshiCellClick(row); });
 
     side_ = new QWidget;
     auto* s = new QVBoxLayout(side_);
@@ -239,11 +234,7 @@ bool ResultEntryPage::eventFilter(QObject* watched, QEvent* event)
 
 void ResultEntryPage::FormShow()
 {
-    DBLkpCmbBx_Tjysheng->clear();
-    const int id = QryYhu.fieldIndex(QStringLiteral("id")), name = QryYhu.fieldIndex(QStringLiteral("xming"));
-    for (int r = 0; r < QryYhu.recordCount(); ++r)
-        DBLkpCmbBx_Tjysheng->addItem(QryYhu.value(r, name).toString(), QryYhu.value(r, id).toInteger());
-    DBLkpCmbBx_Tjysheng->setCurrentIndex(DBLkpCmbBx_Tjysheng->findData(qint64(core::Session::current().CurrentUserId)));
+    FillList(DBLkpCmbBx_Tjysheng, QryYhu, QStringLiteral("xming"), core::Session::current().CurrentUserId);
     QryKshi.close();
     CloseGrid();
     TjJguo.create();

@@ -2,10 +2,10 @@
 
 #include "core/TDM.h"
 #include "platform/ui/DataGrid.h"
+#include "results/VisitHeader.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -28,13 +28,8 @@ TFSelect_JcJguo::TFSelect_JcJguo(QWidget* parent) : ui::WorkingWindow(parent), Q
     cxGrdCjjguo->setSortingEnabled(false);
     cxGrdCjjguo->setQuery(&QryCjjguo);
     connect(cxGrdCjjguo, &ui::DataGrid::rowClicked, this, &TFSelect_JcJguo::cxGrdCjjguoCellClick);
-    // Space or Enter on a row takes its phrase, as a click does.
-    cxGrdCjjguo->keyHook = [this](QKeyEvent* key) {
-        if (key->key() != Qt::Key_Space && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            return false;
-        cxGrdCjjguoCellClick(cxGrdCjjguo->currentRow());
-        return true;
-    };
+    // Space on a row takes its phrase, as a click does.
+    SpaceClicks(cxGrdCjjguo, [this](int row) { cxGrdCjjguoCellClick(row); });
 
     MmJguo = new QPlainTextEdit(this);
     MmJguo->setTabChangesFocus(true);

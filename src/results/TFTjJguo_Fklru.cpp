@@ -1,7 +1,6 @@
 #include "results/TFTjJguo_Fklru.h"
 
 #include "core/TDM.h"
-#include "platform/ui/Dialogs.h"
 #include "results/ResultEntryPage.h"
 #include "results/VisitHeader.h"
 
@@ -60,21 +59,9 @@ void TFTjJguo_Fklru::FormShow()
 
 void TFTjJguo_Fklru::BBtnSearchClick()
 {
-    const QString number = ScannedExamNumber(Header->EdtTjhao->text());
-    if (number.isEmpty()) {
-        ui::Dialogs::instance().warning(QStringLiteral("请输入体检号！"));
-        Header->EdtTjhao->setFocus();
+    const QString number = Header->search(QryRyuan, Badge);
+    if (number.isEmpty())
         return;
-    }
-    OpenPersonOfVisit(QryRyuan, number);
-    if (QryRyuan.isEmpty()) {
-        Badge->setNumber(QString());
-        Badge->clearPhoto();
-        ui::Dialogs::instance().message(QStringLiteral("无此体检号！"));
-        return;
-    }
-    Badge->setNumber(number);
-    Badge->showPhoto(QryRyuan);
     Header->EdtTjhao->clear();
     Header->EdtTjhao->setFocus();
     Page->CloseGrid();

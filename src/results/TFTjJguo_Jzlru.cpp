@@ -4,7 +4,6 @@
 #include "core/TDM.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/Dialogs.h"
 #include "results/ChiefExaminationPage.h"
 #include "results/ResultEntryPage.h"
 #include "results/VisitHeader.h"
@@ -13,7 +12,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -53,15 +51,8 @@ TFTjJguo_Jzlru::TFTjJguo_Jzlru(QWidget* parent)
     // 团体: a unit's persons registered within the days.
     DBLkpCmbBx_Dwei = new QComboBox;
     connect(DBLkpCmbBx_Dwei, &QComboBox::activated, this, &TFTjJguo_Jzlru::DBLkpCmbBx_DweiClick);
-    connect(&QryDwei, &db::Query::dataChanged, this, [this] {
-        DBLkpCmbBx_Dwei->clear();
-        if (!QryDwei.isOpen())
-            return;
-        const int id = QryDwei.fieldIndex(QStringLiteral("id")), name = QryDwei.fieldIndex(QStringLiteral("mcheng"));
-        for (int r = 0; r < QryDwei.recordCount(); ++r)
-            DBLkpCmbBx_Dwei->addItem(QryDwei.value(r, name).toString(), QryDwei.value(r, id).toInteger());
-        DBLkpCmbBx_Dwei->setCurrentIndex(-1);
-    });
+    connect(&QryDwei, &db::Query::dataChanged, this,
+            [this] { FillList(DBLkpCmbBx_Dwei, QryDwei, QStringLiteral("mcheng"), -1); });
     dtpBegin = new QDateEdit;
     dtpEnd = new QDateEdit;
     for (QDateEdit* d : {dtpBegin, dtpEnd}) {
@@ -93,13 +84,7 @@ TFTjJguo_Jzlru::TFTjJguo_Jzlru(QWidget* parent)
     cxGrdRyuan->sortBy(0);
     cxGrdRyuan->setQuery(&QryRyuan);
     connect(cxGrdRyuan, &ui::DataGrid::rowClicked, this, &TFTjJguo_Jzlru::cxGrdDBTbVw_RyuanCellClick);
-    // Space chooses the person under the cursor, as a click does.
-    cxGrdRyuan->keyHook = [this](QKeyEvent* key) {
-        if (key->key() != Qt::Key_Space)
-            return false;
-        cxGrdDBTbVw_RyuanCellClick(cxGrdRyuan->currentRow());
-        return true;
-    };
+    SpaceClicks(cxGrdRyuan, [this](int row) { cxGrdDBTbVw_RyuanCellClick(row); });
     auto* unitPage = new QWidget;
     auto* u = new QGridLayout(unitPage);
     u->setContentsMargins(4, 4, 4, 4);
@@ -204,22 +189,9 @@ void TFTjJguo_Jzlru::OpenHistory(qint64 ryid)
 
 void TFTjJguo_Jzlru::BBtnSearchClick()
 {
-    const QString number = ScannedExamNumber(Header->EdtTjhao->text());
-    if (number.isEmpty()) {
-        ui::Dialogs::instance().warning(QStringLiteral("请输入体检号！"));
-        Header->EdtTjhao->setFocus();
+    const QString number = Header->search(QryRyuan, Badge, [this] { Chief->ClearVisit(); });
+    if (number.isEmpty())
         return;
-    }
-    OpenPersonOfVisit(QryRyuan, number);
-    if (QryRyuan.isEmpty()) {
-        Badge->setNumber(QString());
-        Badge->clearPhoto();
-        Chief->ClearVisit();
-        ui::Dialogs::instance().message(QStringLiteral("无此体检号！"));
-        return;
-    }
-    Badge->setNumber(number);
-    Badge->showPhoto(QryRyuan);
     OpenHistory(QryRyuan.field(QStringLiteral("id")).asInteger());
     Chief->LoadChiefExamination(number);
     Header->EdtTjhao->clear();

@@ -1,7 +1,6 @@
 #include "results/TFZjlru.h"
 
 #include "core/TDM.h"
-#include "platform/ui/Dialogs.h"
 #include "results/ChiefExaminationPage.h"
 #include "results/VisitHeader.h"
 
@@ -63,22 +62,9 @@ void TFZjlru::FormShow()
 
 void TFZjlru::BBtnSearchClick()
 {
-    const QString number = ScannedExamNumber(Header->EdtTjhao->text());
-    if (number.isEmpty()) {
-        ui::Dialogs::instance().warning(QStringLiteral("请输入体检号！"));
-        Header->EdtTjhao->setFocus();
+    const QString number = Header->search(QryRyuan, Badge, [this] { Page->ClearVisit(); });
+    if (number.isEmpty())
         return;
-    }
-    OpenPersonOfVisit(QryRyuan, number);
-    if (QryRyuan.isEmpty()) {
-        Badge->setNumber(QString());
-        Badge->clearPhoto();
-        Page->ClearVisit();
-        ui::Dialogs::instance().message(QStringLiteral("无此体检号！"));
-        return;
-    }
-    Badge->setNumber(number);
-    Badge->showPhoto(QryRyuan);
     if (Page->LoadChiefExamination(number)) {
         Header->EdtTjhao->clear();
         Header->EdtTjhao->setFocus();

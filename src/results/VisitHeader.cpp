@@ -2,8 +2,11 @@
 
 #include "platform/db/Lookup.h"
 #include "platform/db/SqlText.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyPreview.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -117,6 +120,49 @@ void VisitHeader::searchOnEnter(QWidget* window)
             return true;
         },
         100);
+}
+
+QString VisitHeader::search(db::Query& person, VisitBadge* badge, const std::function<void()>& notFound)
+{
+    const QString number = ScannedExamNumber(EdtTjhao->text());
+    if (number.isEmpty()) {
+        ui::Dialogs::instance().warning(QStringLiteral("请输入体检号！"));
+        EdtTjhao->setFocus();
+        return QString();
+    }
+    OpenPersonOfVisit(person, number);
+    if (person.isEmpty()) {
+        badge->setNumber(QString());
+        badge->clearPhoto();
+        if (notFound)
+            notFound();
+        ui::Dialogs::instance().message(QStringLiteral("无此体检号！"));
+        return QString();
+    }
+    badge->setNumber(number);
+    badge->showPhoto(person);
+    return number;
+}
+
+void FillList(QComboBox* box, const db::Query& list, const QString& display, qint64 current)
+{
+    box->clear();
+    if (!list.isOpen())
+        return;
+    const int key = list.fieldIndex(QStringLiteral("id")), name = list.fieldIndex(display);
+    for (int r = 0; r < list.recordCount(); ++r)
+        box->addItem(list.value(r, name).toString(), list.value(r, key).toInteger());
+    box->setCurrentIndex(box->findData(current));
+}
+
+void SpaceClicks(ui::DataGrid* grid, const std::function<void(int row)>& click)
+{
+    grid->keyHook = [grid, click](QKeyEvent* key) {
+        if (key->key() != Qt::Key_Space)
+            return false;
+        click(grid->currentRow());
+        return true;
+    };
 }
 
 VisitBadge::VisitBadge(bool withInfo, QWidget* parent) : QWidget(parent)

@@ -10,12 +10,20 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace tj::ui {
+class DataGrid;
+}
+
 namespace tj::results {
+
+class VisitBadge;
 
 // The person and visit of a number, not cancelled:
 // "select a.*, b.tjhao from tjian_ryuan a   inner join tjian_sfei_main b on b.ryid=a.id where b.zxbzhi=0 and b.tjhao='%s' "
@@ -39,6 +47,12 @@ public:
     // Enter in the number box presses the search button (seen by the
     // window before its other key handlers).
     void searchOnEnter(QWidget* window);
+    // The search of the number in the box: "请输入体检号！" when it is empty;
+    // the person and visit into `person`; when there is none the badge's
+    // number and photo cleared, `notFound` run and "无此体检号！" shown; when
+    // there is, its number and photo shown. Returns the number found, or an
+    // empty text.
+    QString search(db::Query& person, VisitBadge* badge, const std::function<void()>& notFound = {});
 
     QLineEdit* EdtTjhao = nullptr;
     QPushButton* BBtnSearch = nullptr;
@@ -72,5 +86,13 @@ public:
     QLabel* lbInfo = nullptr;
     QLabel* zpian = nullptr;
 };
+
+// Fills a drop-down with a list's names (its key as the item's data) and
+// chooses the entry of `current` (none when it is not listed).
+void FillList(QComboBox* box, const db::Query& list, const QString& display, qint64 current);
+
+// Space on a row of the grid acts as a click on it (keyboard use of lists
+// that act on a click).
+void SpaceClicks(ui::DataGrid* grid, const std::function<void(int row)>& click);
 
 }  // namespace tj::results
