@@ -1,30 +1,17 @@
 #include "results/TFTjJguo_Fklru.h"
 
-#include "core/TDM.h"
 #include "results/ResultEntryPage.h"
-#include "results/VisitHeader.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace tj::results {
 
 TFTjJguo_Fklru::TFTjJguo_Fklru(QWidget* parent)
-    : ui::WorkingWindow(parent), QryDwei(core::TDM::instance().Connection()), QryRyuan(core::TDM::instance().Connection())
+    : VisitWindow(QStringLiteral("体检结果分科录入"), QStringLiteral("查询(&Q)"), false, parent)
 {
-    setWindowTitle(QStringLiteral("体检结果分科录入"));
-    QryDwei.setSql(QStringLiteral("select * from tjian_dwei order by id"));
-    openOnShow({&QryDwei});
-    closeOnClose({&QryRyuan});
-
-    Header = new VisitHeader(QStringLiteral("查询(&Q)"), this);
-    Header->bind(QryRyuan, QryDwei);
-    Header->searchOnEnter(this);
-    connect(Header->BBtnSearch, &QPushButton::clicked, this, &TFTjJguo_Fklru::BBtnSearchClick);
-    Badge = new VisitBadge(false, this);
     Page = new ResultEntryPage(this, QryRyuan, ResultEntryPage::Departments::Own);
     Page->exempt(Header->EdtTjhao);
     // Saved: ready for the next number.
@@ -49,12 +36,8 @@ TFTjJguo_Fklru::~TFTjJguo_Fklru() = default;
 
 void TFTjJguo_Fklru::FormShow()
 {
-    QryRyuan.close();
     Page->FormShow();
-    Badge->setNumber(QString());
-    Badge->clearPhoto();
-    Header->EdtTjhao->clear();
-    Header->EdtTjhao->setFocus();
+    ClearVisitShown();
 }
 
 void TFTjJguo_Fklru::BBtnSearchClick()

@@ -2,30 +2,23 @@
 // visit at a time, typed or scanned by examination number.
 #pragma once
 
-#include "platform/db/Query.h"
-#include "platform/ui/WorkingWindow.h"
+#include "results/VisitHeader.h"
 
 class QTabWidget;
 
 namespace tj::results {
 
 class ResultEntryPage;
-class VisitBadge;
-class VisitHeader;
 
-class TFTjJguo_Fklru : public ui::WorkingWindow {
+class TFTjJguo_Fklru : public VisitWindow {
     Q_OBJECT
 public:
     explicit TFTjJguo_Fklru(QWidget* parent = nullptr);
     ~TFTjJguo_Fklru() override;
 
     void FormShow() override;
-    void BBtnSearchClick();
+    void BBtnSearchClick() override;
 
-    db::Query QryDwei;   // units, naming the person's unit
-    db::Query QryRyuan;  // the person and visit of the number
-    VisitHeader* Header = nullptr;
-    VisitBadge* Badge = nullptr;
     ResultEntryPage* Page = nullptr;
     QTabWidget* Tabs = nullptr;
 };

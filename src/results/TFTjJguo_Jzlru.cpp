@@ -6,7 +6,6 @@
 #include "platform/ui/DataGrid.h"
 #include "results/ChiefExaminationPage.h"
 #include "results/ResultEntryPage.h"
-#include "results/VisitHeader.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,23 +24,14 @@ namespace tj::results {
 using db::SqlText;
 
 TFTjJguo_Jzlru::TFTjJguo_Jzlru(QWidget* parent)
-    : ui::WorkingWindow(parent),
-      QryDwei(core::TDM::instance().Connection()),
+    : VisitWindow(QStringLiteral("体检结果集中录入"), QStringLiteral("查询(&Q)"), true, parent),
       QryRylbie(core::TDM::instance().Connection()),
-      QryRyuan(core::TDM::instance().Connection()),
       QryLci(core::TDM::instance().Connection())
 {
-    setWindowTitle(QStringLiteral("体检结果集中录入"));
-    QryDwei.setSql(QStringLiteral("select * from tjian_dwei order by id"));
     QryRylbie.setSql(QStringLiteral("select * from tjian_rylbie order by id"));
-    openOnShow({&QryDwei, &QryRylbie});
-    closeOnClose({&QryRyuan, &QryLci});
+    openOnShow({&QryRylbie});
+    closeOnClose({&QryLci});
 
-    Header = new VisitHeader(QStringLiteral("查询(&Q)"), this);
-    Header->bind(QryRyuan, QryDwei);
-    Header->searchOnEnter(this);
-    connect(Header->BBtnSearch, &QPushButton::clicked, this, &TFTjJguo_Jzlru::BBtnSearchClick);
-    Badge = new VisitBadge(true, this);
     Results = new ResultEntryPage(this, QryRyuan, ResultEntryPage::Departments::All);
     Chief = new ChiefExaminationPage(this, QryRyuan, Badge);
     for (QWidget* w : std::initializer_list<QWidget*>{Header->EdtTjhao, Chief->Mm_zjie, Chief->Mm_jyi})
@@ -160,19 +150,15 @@ TFTjJguo_Jzlru::~TFTjJguo_Jzlru() = default;
 
 void TFTjJguo_Jzlru::FormShow()
 {
-    QryRyuan.close();
     QryLci.close();
     Results->FormShow();
     Chief->FormShow();
     const QDate today = core::ServerToday(core::TDM::instance().Connection()).date();
     dtpBegin->setDate(today);
     dtpEnd->setDate(today);
-    Badge->setNumber(QString());
-    Badge->clearPhoto();
     TabsRight->setCurrentIndex(0);
     TabsLeft->setCurrentIndex(0);
-    Header->EdtTjhao->clear();
-    Header->EdtTjhao->setFocus();
+    ClearVisitShown();
 }
 
 void TFTjJguo_Jzlru::OpenHistory(qint64 ryid)

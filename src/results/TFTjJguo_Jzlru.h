@@ -3,8 +3,7 @@
 // unit's registered persons.
 #pragma once
 
-#include "platform/db/Query.h"
-#include "platform/ui/WorkingWindow.h"
+#include "results/VisitHeader.h"
 
 class QComboBox;
 class QDateEdit;
@@ -18,26 +17,21 @@ namespace tj::results {
 
 class ChiefExaminationPage;
 class ResultEntryPage;
-class VisitBadge;
-class VisitHeader;
 
-class TFTjJguo_Jzlru : public ui::WorkingWindow {
+class TFTjJguo_Jzlru : public VisitWindow {
     Q_OBJECT
 public:
     explicit TFTjJguo_Jzlru(QWidget* parent = nullptr);
     ~TFTjJguo_Jzlru() override;
 
     void FormShow() override;
-    void BBtnSearchClick();
+    void BBtnSearchClick() override;
     void DBLkpCmbBx_DweiClick();
     void cxGrdDBTbVw_RyuanCellClick(int row);
 
-    db::Query QryDwei;    // units
+    // QryRyuan is the person list as well as the header.
     db::Query QryRylbie;  // person categories
-    db::Query QryRyuan;   // the person list, also the header
     db::Query QryLci;     // the chosen person's visits
-    VisitHeader* Header = nullptr;
-    VisitBadge* Badge = nullptr;
     ResultEntryPage* Results = nullptr;
     ChiefExaminationPage* Chief = nullptr;
     QComboBox* DBLkpCmbBx_Dwei = nullptr;

@@ -1,31 +1,18 @@
 #include "results/TFZjlru.h"
 
-#include "core/TDM.h"
 #include "results/ChiefExaminationPage.h"
-#include "results/VisitHeader.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace tj::results {
 
 TFZjlru::TFZjlru(QWidget* parent)
-    : ui::WorkingWindow(parent), QryDwei(core::TDM::instance().Connection()), QryRyuan(core::TDM::instance().Connection())
-{
-    setWindowTitle(QStringLiteral("总检录入"));
-    QryDwei.setSql(QStringLiteral("select * from tjian_dwei order by id"));
-    openOnShow({&QryDwei});
-    closeOnClose({&QryRyuan});
-
     // 查询 answers Alt+Q: Alt+S is the save button's.
-    Header = new VisitHeader(QStringLiteral("查询(&Q)"), this);
-    Header->bind(QryRyuan, QryDwei);
-    Header->searchOnEnter(this);
-    connect(Header->BBtnSearch, &QPushButton::clicked, this, &TFZjlru::BBtnSearchClick);
-    Badge = new VisitBadge(true, this);
+    : VisitWindow(QStringLiteral("总检录入"), QStringLiteral("查询(&Q)"), true, parent)
+{
     Page = new ChiefExaminationPage(this, QryRyuan, Badge);
 
     Tabs = new QTabWidget(this);
@@ -51,13 +38,9 @@ TFZjlru::~TFZjlru() = default;
 
 void TFZjlru::FormShow()
 {
-    QryRyuan.close();
     Page->FormShow();
-    Badge->setNumber(QString());
-    Badge->clearPhoto();
     Tabs->setCurrentIndex(0);
-    Header->EdtTjhao->clear();
-    Header->EdtTjhao->setFocus();
+    ClearVisitShown();
 }
 
 void TFZjlru::BBtnSearchClick()

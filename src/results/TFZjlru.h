@@ -2,30 +2,23 @@
 // items are all checked, saved to complete the visit.
 #pragma once
 
-#include "platform/db/Query.h"
-#include "platform/ui/WorkingWindow.h"
+#include "results/VisitHeader.h"
 
 class QTabWidget;
 
 namespace tj::results {
 
 class ChiefExaminationPage;
-class VisitBadge;
-class VisitHeader;
 
-class TFZjlru : public ui::WorkingWindow {
+class TFZjlru : public VisitWindow {
     Q_OBJECT
 public:
     explicit TFZjlru(QWidget* parent = nullptr);
     ~TFZjlru() override;
 
     void FormShow() override;
-    void BBtnSearchClick();
+    void BBtnSearchClick() override;
 
-    db::Query QryDwei;
-    db::Query QryRyuan;
-    VisitHeader* Header = nullptr;
-    VisitBadge* Badge = nullptr;
     ChiefExaminationPage* Page = nullptr;
     QTabWidget* Tabs = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "results/VisitHeader.h"
 
+#include "core/TDM.h"
 #include "platform/db/Lookup.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
@@ -142,6 +143,29 @@ QString VisitHeader::search(db::Query& person, VisitBadge* badge, const std::fun
     badge->setNumber(number);
     badge->showPhoto(person);
     return number;
+}
+
+VisitWindow::VisitWindow(const QString& title, const QString& searchCaption, bool withInfo, QWidget* parent)
+    : ui::WorkingWindow(parent), QryDwei(core::TDM::instance().Connection()), QryRyuan(core::TDM::instance().Connection())
+{
+    setWindowTitle(title);
+    QryDwei.setSql(QStringLiteral("select * from tjian_dwei order by id"));
+    openOnShow({&QryDwei});
+    closeOnClose({&QryRyuan});
+    Header = new VisitHeader(searchCaption, this);
+    Header->bind(QryRyuan, QryDwei);
+    Header->searchOnEnter(this);
+    connect(Header->BBtnSearch, &QPushButton::clicked, this, [this] { BBtnSearchClick(); });
+    Badge = new VisitBadge(withInfo, this);
+}
+
+void VisitWindow::ClearVisitShown()
+{
+    QryRyuan.close();
+    Badge->setNumber(QString());
+    Badge->clearPhoto();
+    Header->EdtTjhao->clear();
+    Header->EdtTjhao->setFocus();
 }
 
 void FillList(QComboBox* box, const db::Query& list, const QString& display, qint64 current)

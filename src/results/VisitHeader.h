@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/db/Query.h"
+#include "platform/ui/WorkingWindow.h"
 
 #include <QColor>
 #include <QPointer>
@@ -85,6 +86,25 @@ public:
     QLabel* lbTjhao = nullptr;
     QLabel* lbInfo = nullptr;
     QLabel* zpian = nullptr;
+};
+
+// A window working on one visit at a time: the units and the person query
+// of the header, the header on top (its search button and Enter in the
+// number box run BBtnSearchClick) and the badge, placed by the window.
+class VisitWindow : public ui::WorkingWindow {
+    Q_OBJECT
+public:
+    db::Query QryDwei;   // units, naming the person's unit
+    db::Query QryRyuan;  // the person and visit shown
+    VisitHeader* Header = nullptr;
+    VisitBadge* Badge = nullptr;
+
+    virtual void BBtnSearchClick() = 0;
+
+protected:
+    VisitWindow(const QString& title, const QString& searchCaption, bool withInfo, QWidget* parent);
+    // Showing the window: no person, an empty badge, the focus in the empty number box.
+    void ClearVisitShown();
 };
 
 // Fills a drop-down with a list's names (its key as the item's data) and

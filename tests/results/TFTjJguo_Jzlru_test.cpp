@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 
 using tj::db::SqlText;
@@ -100,11 +101,21 @@ TEST_F(JzlruTest, APersonChosenFromTheUnitListIsLoadedInBothPages)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST_F(JzlruTest, EnterInTheChiefBoxesIsALineBreak)
+TEST_F(JzlruTest, KeysActOnThePageShown)
 {
     load();
     EXPECT_EQ(department(), QStringLiteral("内科"));
+    // Alt+S saves the page shown: the department here, the chief examination
+    // there (a button's letter presses it as a click, released a moment later).
+    QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(200);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("是否自动生成科室小结？"));
     w.TabsRight->setCurrentIndex(1);
+    QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(200);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("此人还有未体检项目，不能保存体检总结与总检建议！"));
+    w.Results->RchEdt_xjie->clear();
+    // Enter in the chief boxes is a line break, never a key of the hidden grid.
     w.Chief->Mm_zjie->setFocus();
     press(Qt::Key_Return);
     EXPECT_EQ(w.Chief->Mm_zjie->toPlainText(), QStringLiteral("\n"));
