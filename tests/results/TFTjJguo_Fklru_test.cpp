@@ -59,6 +59,8 @@ protected:
 
 TEST_F(FklruTest, ANumberLoadsTheDoctorsDepartmentAndFocusesTheFirstResult)
 {
+    // An item stored without its numeric flag does not keep the department from loading.
+    db.execute(SqlText::format("update tjian_xmu set szjgbzhi=null where id=%d", xzt));
     load();
     EXPECT_EQ(w.Badge->number(), QStringLiteral("0-1"));
     EXPECT_EQ(w.Header->EdtXming->text(), QStringLiteral("张三"));

@@ -43,6 +43,7 @@ TEST_F(JzlruTest, SavingADepartmentMovesToTheNextOneTheLastStaysLocked)
     EXPECT_EQ(department(), all[0]);
     EXPECT_EQ(w.Results->TjJguo.query().recordCount() > 0, true);
     EXPECT_EQ(w.Badge->lbInfo->text(), QStringLiteral("此人还有体检项目未检查完成，全部完成以后才能出总检报告！"));
+    EXPECT_EQ(w.QryLci.recordCount(), 1);  // a person without a unit has his visits listed too
 
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
