@@ -122,7 +122,7 @@ ChiefExaminationPage::ChiefExaminationPage(ui::WorkingWindow* window, db::Query&
     red.setColor(QPalette::WindowText, Qt::red);
     LblNote->setPalette(red);
     DBGrdZdjlun = new ui::DataGrid;
-    DBGrdZdjlun->addColumn(QStringLiteral("zyzduan"), QStringLiteral("诊断结论"), 250);
+    DBGrdZdjlun->addColumn(QStringLiteral("zyzduan"), QStringLiteral("诊断结论"), 200);
     ui::GridColumn flag;
     flag.field = QStringLiteral("bzhi");
     flag.caption = QStringLiteral("无建议");
