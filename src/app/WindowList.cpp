@@ -10,6 +10,11 @@
 #include "masterdata/Dictionaries.h"
 #include "masterdata/TFDwei.h"
 #include "masterdata/TFKShi.h"
+#include "registration/TFDaWhu.h"
+#include "registration/TFTjDwHkuan.h"
+#include "registration/TFVideo.h"
+#include "registration/TFZjXm.h"
+#include "registration/TFZxTjhao.h"
 #include "results/TFTjJguo_Fklru.h"
 #include "results/TFTjJguo_Jzlru.h"
 #include "results/TFZjlru.h"
@@ -49,6 +54,11 @@ void RegisterWindows(TFMain& main)
 
     // Front desk.
     w.add(QStringLiteral("TFDwei"), make<masterdata::TFDwei>());
+    w.add(QStringLiteral("TFTjDwHkuan"), make<registration::TFTjDwHkuan>());
+    w.add(QStringLiteral("TFZjXm"), make<registration::TFZjXm>());
+    w.add(QStringLiteral("TFVideo"), make<registration::TFVideo>());
+    w.add(QStringLiteral("TFDaWhu"), make<registration::TFDaWhu>());
+    w.add(QStringLiteral("TFZxTjhao"), make<registration::TFZxTjhao>());
 
     // Doctor workstation and chief examination.
     w.add(QStringLiteral("TFTjJguo_Fklru"), make<results::TFTjJguo_Fklru>());
