@@ -206,7 +206,6 @@ void TFTjJguo_Jzlru::cxGrdDBTbVw_RyuanCellClick(int row)
     QryRyuan.setRecNo(row);
     const QString number = QryRyuan.field(QStringLiteral("tjhao")).asString();
     Badge->setNumber(number);
-    Badge->showPhoto(QryRyuan);
     OpenHistory(QryRyuan.field(QStringLiteral("id")).asInteger());
     Results->CloseGrid();
     Results->OpenVisit(number);

@@ -6,6 +6,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyPreview.h"
+#include "platform/ui/PhotoView.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -134,14 +134,12 @@ QString VisitHeader::search(db::Query& person, VisitBadge* badge, const std::fun
     OpenPersonOfVisit(person, number);
     if (person.isEmpty()) {
         badge->setNumber(QString());
-        badge->clearPhoto();
         if (notFound)
             notFound();
         ui::Dialogs::instance().message(QStringLiteral("无此体检号！"));
         return QString();
     }
     badge->setNumber(number);
-    badge->showPhoto(person);
     return number;
 }
 
@@ -157,13 +155,13 @@ VisitWindow::VisitWindow(const QString& title, const QString& searchCaption, boo
     Header->searchOnEnter(this);
     connect(Header->BBtnSearch, &QPushButton::clicked, this, [this] { BBtnSearchClick(); });
     Badge = new VisitBadge(withInfo, this);
+    Badge->zpian->bind(QryRyuan, QStringLiteral("zpian"));
 }
 
 void VisitWindow::ClearVisitShown()
 {
     QryRyuan.close();
     Badge->setNumber(QString());
-    Badge->clearPhoto();
     Header->EdtTjhao->clear();
     Header->EdtTjhao->setFocus();
 }
@@ -213,10 +211,8 @@ VisitBadge::VisitBadge(bool withInfo, QWidget* parent) : QWidget(parent)
         lbInfo->setMinimumHeight(34);
         v->addWidget(lbInfo);
     }
-    zpian = new QLabel;
+    zpian = new ui::PhotoView(QStringLiteral("照片"));
     zpian->setFixedSize(120, 150);
-    zpian->setScaledContents(true);
-    zpian->setFrameShape(QFrame::StyledPanel);
     v->addWidget(zpian, 0, Qt::AlignHCenter);
 }
 
@@ -244,24 +240,6 @@ void VisitBadge::clearInfo()
 {
     if (lbInfo)
         lbInfo->clear();
-}
-
-void VisitBadge::showPhoto(const db::Query& person)
-{
-    QPixmap photo;
-    if (person.isOpen() && !person.isEmpty() && person.recNo() >= 0)
-        photo.loadFromData(person.field(QStringLiteral("zpian")).value().toBlob());
-    zpian->setPixmap(photo);
-}
-
-void VisitBadge::clearPhoto()
-{
-    zpian->setPixmap(QPixmap());
-}
-
-bool VisitBadge::hasPhoto() const
-{
-    return !zpian->pixmap().isNull();
 }
 
 }  // namespace tj::results

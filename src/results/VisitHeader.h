@@ -20,6 +20,7 @@ class QPushButton;
 
 namespace tj::ui {
 class DataGrid;
+class PhotoView;
 }
 
 namespace tj::results {
@@ -78,14 +79,10 @@ public:
     QString number() const;
     void setInfo(const QString& text, const QColor& colour);
     void clearInfo();
-    // The photo of the person query's current row (zpian); empty when none.
-    void showPhoto(const db::Query& person);
-    void clearPhoto();
-    bool hasPhoto() const;
 
     QLabel* lbTjhao = nullptr;
     QLabel* lbInfo = nullptr;
-    QLabel* zpian = nullptr;
+    ui::PhotoView* zpian = nullptr;  // follows the person query's current row
 };
 
 // A window working on one visit at a time: the units and the person query

@@ -7,6 +7,7 @@
 #include "results/ResultEntryPage.h"
 #include "results/TFSelect_JcJguo.h"
 #include "results/TFTjJguo_Fklru.h"
+#include "platform/ui/PhotoView.h"
 #include "results/VisitHeader.h"
 
 #include <QCheckBox>
@@ -380,7 +381,7 @@ TEST_F(FklruTest, Screenshot)
     load();
     typeResult(0, QStringLiteral("7.2"));
     typeResult(1, QStringLiteral("心律不齐"));
-    EXPECT_TRUE(w.Badge->hasPhoto());
+    EXPECT_TRUE(w.Badge->zpian->hasPhoto());
     shot(&w, QStringLiteral("TFTjJguo_Fklru"));
 }
 
