@@ -5,6 +5,7 @@
 #include "core/ServerClock.h"
 #include "core/Session.h"
 #include "core/TDM.h"
+#include "masterdata/TFZdjlYJy.h"
 #include "platform/db/ChineseMessage.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
@@ -70,6 +71,7 @@ ChiefExaminationPage::ChiefExaminationPage(ui::WorkingWindow* window, db::Query&
                 db::Column(QStringLiteral("jshi"), QStringLiteral("text")), db::Column(QStringLiteral("jyi"), QStringLiteral("text")),
                 db::Column(QStringLiteral("bzhi"), QStringLiteral("bit"), true)},
                QStringLiteral("select * from #tjian_zjian_zdjlun order by ksxhao,jlxhao ")),
+      window_(window),
       person_(person),
       badge_(badge)
 {
@@ -135,6 +137,7 @@ ChiefExaminationPage::ChiefExaminationPage(ui::WorkingWindow* window, db::Query&
         const db::Query& q = ZjZdjlun.query();
         return q.value(row, q.fieldIndex(QStringLiteral("bzhi"))).toBool();
     });
+    connect(DBGrdZdjlun, &ui::DataGrid::rowDoubleClicked, this, &ChiefExaminationPage::DBGrdDBTbVw_ZdjlunDblClick);
     connect(BitBtn1, &QPushButton::clicked, this, &ChiefExaminationPage::BitBtn1Click);
     connect(BBtnSave, &QPushButton::clicked, this, [this] { BBtnSaveClick(); });
     connect(ChkBx_wcbzhi, &QCheckBox::clicked, this, &ChiefExaminationPage::ChkBx_wcbzhiClick);
@@ -405,6 +408,20 @@ void ChiefExaminationPage::ChkBx_wcbzhiClick()
         return;
     }
     applyCompletion();
+}
+
+void ChiefExaminationPage::DBGrdDBTbVw_ZdjlunDblClick(int row)
+{
+    const db::Query& q = ZjZdjlun.query();
+    if (!q.isOpen() || row < 0 || row >= q.recordCount())
+        return;
+    auto field = [&](const char* name) { return q.value(row, q.fieldIndex(QString::fromLatin1(name))); };
+    if (!field("bzhi").toBool() && !Dialogs::instance().confirm(QStringLiteral("此诊断结论已经有相应的建议，需要维护吗？")))
+        return;
+    if (!masterdata::RequestDiagnosis(window_, int(field("ksid").toInteger()), field("zyzduan").toString()))
+        return;
+    // Read again: the row loses its colour once the dictionary has the entry.
+    fillDiagnoses();
 }
 
 void ChiefExaminationPage::writeStatus(bool completed)

@@ -61,6 +61,8 @@ public:
     bool BBtnSaveClick();
     // The completion box as clicked by the user.
     void ChkBx_wcbzhiClick();
+    // A diagnosis completed or corrected in the diagnosis dictionary.
+    void DBGrdDBTbVw_ZdjlunDblClick(int row);
 
     // The loaded visit; empty while none is.
     const QString& visit() const { return visit_; }
@@ -98,6 +100,7 @@ private:
     // djbzhi of the person (inside the caller's transaction).
     void writeStatus(bool completed);
 
+    ui::WorkingWindow* window_;
     db::Query& person_;
     VisitBadge* badge_;
     QString visit_;

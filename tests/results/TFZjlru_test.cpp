@@ -4,7 +4,9 @@
 #include "ResultsFixture.h"
 
 #include "platform/db/SqlText.h"
+#include "masterdata/TFZdjlYJy.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/MaintenanceController.h"
 #include "results/ChiefExaminationPage.h"
 #include "results/TFZjlru.h"
 #include "results/VisitHeader.h"
@@ -12,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -112,6 +115,36 @@ TEST_F(ZjlruTest, GeneratedSummaryIsNumberedInDepartmentOrderAndAdviceComesFromT
     dialogs.answer(true);
     page->BitBtn1Click();
     EXPECT_TRUE(page->Mm_jyi->toPlainText().startsWith(QStringLiteral("【肥胖】")));
+}
+
+TEST_F(ZjlruTest, ADiagnosisWithoutAdviceIsCompletedInTheDictionary)
+{
+    storeAll();
+    load();
+    auto* list = w.Page->DBGrdZdjlun;
+    ASSERT_EQ(column(list, 0).value(2), QStringLiteral("心律不齐"));
+    ASSERT_TRUE(list->rowBackground(2).has_value());
+    // The dictionary opens on the diagnosis; the doctor writes the advice and saves.
+    onModal([](QWidget* dialog) {
+        auto* d = qobject_cast<tj::masterdata::TFZdjlYJy*>(dialog);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->EdtZyzduan->text(), QStringLiteral("心律不齐"));
+        d->MemJyi->setPlainText(QStringLiteral("请到心内科就诊。"));
+        d->Maint->BBtnSaveClick();
+    });
+    doubleClick(list, 2);
+    EXPECT_TRUE(dialogs.shown().empty());  // no question for a diagnosis without an entry
+    EXPECT_EQ(count(SqlText::format("select count(*) from tjian_zdjlyjyi where zyzduan='心律不齐' and ksid=%d", nk)), 1);
+    ASSERT_EQ(column(list, 0).value(2), QStringLiteral("心律不齐"));
+    EXPECT_FALSE(list->rowBackground(2).has_value());
+    page->BitBtn1Click();
+    EXPECT_TRUE(page->Mm_jyi->toPlainText().contains(QStringLiteral("【心律不齐】\n请到心内科就诊。")));
+
+    // A diagnosis with an entry asks first; No opens nothing.
+    doubleClick(list, 0);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("此诊断结论已经有相应的建议，需要维护吗？"));
+    EXPECT_EQ(dialogs.last().caption, QStringLiteral("确认信息"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(ZjlruTest, SaveCompletesTheVisitAndTheBoxFollowsTheClerk)
