@@ -39,6 +39,9 @@
 #include "reports/TFPrint_JySqd.h"
 #include "reports/TFPrint_TjbgCxun.h"
 #include "reports/TFPrint_Tjbgao.h"
+#include "results/TFTjJguo_Fklru.h"
+#include "results/TFTjJguo_Jzlru.h"
+#include "results/TFZjlru.h"
 
 namespace tj::app {
 
@@ -96,6 +99,11 @@ void RegisterWindows(TFMain& main)
     // Examination reports.
     w.add(QStringLiteral("TFPrint_Tjbgao"), make<reports::TFPrint_Tjbgao>());
     w.add(QStringLiteral("TFPrint_TjbgCxun"), make<reports::TFPrint_TjbgCxun>());
+
+    // Doctor workstation and chief examination.
+    w.add(QStringLiteral("TFTjJguo_Fklru"), make<results::TFTjJguo_Fklru>());
+    w.add(QStringLiteral("TFTjJguo_Jzlru"), make<results::TFTjJguo_Jzlru>());
+    w.add(QStringLiteral("TFZjlru"), make<results::TFZjlru>());
 
     // Cashier settlements.
     w.add(QStringLiteral("TFSfyRjie"), make<finance::TFSfyRjie>());

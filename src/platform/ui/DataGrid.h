@@ -55,6 +55,10 @@ struct GridColumn {
     // refuses free text.
     QStringList pickList;
     bool pickListOnly = false;
+    // Computed text: the cell shows what this returns for the data-set row
+    // instead of the field's value (a read-only column of values the data
+    // set does not hold).
+    std::function<QString(int row)> text;
 };
 
 struct GridSummary {
