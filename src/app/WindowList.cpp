@@ -19,11 +19,29 @@
 #include "masterdata/TFXmu.h"
 #include "masterdata/TFZdjlYJy.h"
 #include "masterdata/TFZhXmu.h"
+#include "queries/CombinedItemWorkload.h"
+#include "queries/TFPrint_DwHbmdCxun.h"
+#include "queries/TFPrint_DwRTjlCxun.h"
+#include "queries/TFPrint_DwTjlCxun.h"
+#include "queries/TFPrint_DwTjryCxun.h"
+#include "queries/TFPrint_DwZjJyBbiao.h"
+#include "queries/TFPrint_TjryLbiao.h"
+#include "queries/TFPrint_TjsjCxun.h"
+#include "queries/TFPrint_ZjYsGzlBbiao.h"
+#include "registration/TFSjDj.h"
+#include "registration/TFTjDj.h"
 #include "registration/TFDaWhu.h"
 #include "registration/TFTjDwHkuan.h"
 #include "registration/TFVideo.h"
 #include "registration/TFZjXm.h"
 #include "registration/TFZxTjhao.h"
+#include "reports/TFPrint_Djd.h"
+#include "reports/TFPrint_JySqd.h"
+#include "reports/TFPrint_TjbgCxun.h"
+#include "reports/TFPrint_Tjbgao.h"
+#include "results/TFTjJguo_Fklru.h"
+#include "results/TFTjJguo_Jzlru.h"
+#include "results/TFZjlru.h"
 
 namespace tj::app {
 
@@ -65,6 +83,12 @@ void RegisterWindows(TFMain& main)
 
     // Front desk.
     w.add(QStringLiteral("TFDwei"), make<masterdata::TFDwei>());
+    w.add(QStringLiteral("TFTjDj"), make<registration::TFTjDj>());
+    w.add(QStringLiteral("TFSjDj"), make<registration::TFSjDj>());
+    w.add(QStringLiteral("TFPrint_Djd_Dwei"), make<reports::TFPrint_Djd_Dwei>());
+    w.add(QStringLiteral("TFPrint_Djd_Ryuan"), make<reports::TFPrint_Djd_Ryuan>());
+    w.add(QStringLiteral("TFPrint_JySqd_Dwei"), make<reports::TFPrint_JySqd_Dwei>());
+    w.add(QStringLiteral("TFPrint_JySqd_Ryuan"), make<reports::TFPrint_JySqd_Ryuan>());
     w.add(QStringLiteral("TFTCan_Dwei"), make<masterdata::TFTCan_Dwei>());
     w.add(QStringLiteral("TFTjDwHkuan"), make<registration::TFTjDwHkuan>());
     w.add(QStringLiteral("TFZjXm"), make<registration::TFZjXm>());
@@ -72,11 +96,33 @@ void RegisterWindows(TFMain& main)
     w.add(QStringLiteral("TFDaWhu"), make<registration::TFDaWhu>());
     w.add(QStringLiteral("TFZxTjhao"), make<registration::TFZxTjhao>());
 
+    // Examination reports.
+    w.add(QStringLiteral("TFPrint_Tjbgao"), make<reports::TFPrint_Tjbgao>());
+    w.add(QStringLiteral("TFPrint_TjbgCxun"), make<reports::TFPrint_TjbgCxun>());
+
+    // Doctor workstation and chief examination.
+    w.add(QStringLiteral("TFTjJguo_Fklru"), make<results::TFTjJguo_Fklru>());
+    w.add(QStringLiteral("TFTjJguo_Jzlru"), make<results::TFTjJguo_Jzlru>());
+    w.add(QStringLiteral("TFZjlru"), make<results::TFZjlru>());
+
     // Cashier settlements.
     w.add(QStringLiteral("TFSfyRjie"), make<finance::TFSfyRjie>());
     w.add(QStringLiteral("TFSfyRjBda"), make<finance::TFSfyRjBda>());
     w.add(QStringLiteral("TFSfyYjie"), make<finance::TFSfyYjie>());
     w.add(QStringLiteral("TFSfyYjBda"), make<finance::TFSfyYjBda>());
+
+    // Queries, statistics and workload.
+    w.add(QStringLiteral("TFPrint_DwTjryCxun"), make<queries::TFPrint_DwTjryCxun>());
+    w.add(QStringLiteral("TFPrint_DwRTjlCxun"), make<queries::TFPrint_DwRTjlCxun>());
+    w.add(QStringLiteral("TFPrint_DwTjlCxun"), make<queries::TFPrint_DwTjlCxun>());
+    w.add(QStringLiteral("TFPrint_DwHbmdCxun"), make<queries::TFPrint_DwHbmdCxun>());
+    w.add(QStringLiteral("TFPrint_TjryLbiao"), make<queries::TFPrint_TjryLbiao>());
+    w.add(QStringLiteral("TFPrint_TjsjCxun"), make<queries::TFPrint_TjsjCxun>());
+    w.add(QStringLiteral("TFPrint_KsYsGzlBbiao"), make<queries::TFPrint_KsYsGzlBbiao>());
+    w.add(QStringLiteral("TFPrint_DwZjJyBbiao"), make<queries::TFPrint_DwZjJyBbiao>());
+    w.add(QStringLiteral("TFPrint_KsGzlBbiao"), make<queries::TFPrint_KsGzlBbiao>());
+    w.add(QStringLiteral("TFPrint_YsGzlBbiao"), make<queries::TFPrint_YsGzlBbiao>());
+    w.add(QStringLiteral("TFPrint_ZjYsGzlBbiao"), make<queries::TFPrint_ZjYsGzlBbiao>());
 
     // Administration.
     w.add(QStringLiteral("TFCsSz"), [&main](QWidget* parent) -> QDialog* {

@@ -1,7 +1,9 @@
 #include "registration/PersonFields.h"
 
 #include "common/PinyinCode.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/FormBuilder.h"
+#include "platform/ui/MaintenanceController.h"
 #include "schema/Names.h"
 
 #include <QComboBox>
@@ -75,6 +77,55 @@ PersonEditors DeclarePersonFields(ui::FormBuilder& basic, ui::FormBuilder& conta
     e.MemJwbing = life.memo(QStringLiteral("既往病："), QStringLiteral("jwbing"), {.span = 2, .height = 54});
     e.MemJzbing = life.memo(QStringLiteral("家族病："), QStringLiteral("jzbing"), {.span = 2, .height = 54});
     return e;
+}
+
+void AddPersonChecks(ui::MaintenanceController& controller, const PersonEditors& e, const ui::FormBuilder& basic)
+{
+    controller.addRequired(e.CmbDwid, QStringLiteral("所属单位不能为空！"), basic.labelOf(e.CmbDwid));
+    controller.addRequired(e.EdtXming, QStringLiteral("姓名不能为空！"), basic.labelOf(e.EdtXming));
+    controller.addRequired(e.CmbXbie, QStringLiteral("性别不能为空！"), basic.labelOf(e.CmbXbie));
+    controller.addRequired(e.EdtNling, QStringLiteral("年龄不能为空！"), basic.labelOf(e.EdtNling));
+}
+
+void AddPersonColumns(ui::DataGrid& grid, PersonLists& lists, PersonColumns which)
+{
+    const bool all = which == PersonColumns::All;
+    grid.addCheckColumn(QStringLiteral("djbzhi"), QStringLiteral("登记"), 40);
+    grid.addColumn(QStringLiteral("id"), QStringLiteral("档案号"), 60);
+    grid.addLookupColumn(QStringLiteral("dwid"), QStringLiteral("所属单位"), lists.QryDwei, QStringLiteral("id"),
+                         QStringLiteral("mcheng"), 160);
+    struct Text {
+        const char* field;
+        const char* caption;
+        int width;
+        bool personal;  // hidden in the person search
+    };
+    const Text texts[] = {{"fzu", "分组", 60, false},         {"zdybhao", "自定义编号", 80, false},
+                          {"xming", "姓名", 70, false},       {"xbie", "性别", 40, false},
+                          {"csrqi", "出生日期", 85, false},   {"nling", "年龄", 40, false},
+                          {"whcdu", "文化程度", 70, true},    {"hyzkuang", "婚姻状况", 70, true},
+                          {"mzu", "民族", 50, true},          {"xxing", "血型", 50, true},
+                          {"sfzhao", "身份证号", 150, false}, {"jtdhua", "家庭电话", 100, false},
+                          {"bgdhua", "办公电话", 100, false}, {"sji", "手机", 100, false},
+                          {"yxiang", "邮箱", 120, true},      {"jguan", "籍贯", 80, true},
+                          {"dzhi", "地址", 160, false},       {"ybian", "邮编", 60, true},
+                          {"gzdwei", "工作单位", 140, true},  {"dlqkuang", "煅练情况", 100, true},
+                          {"ysqkuang", "饮食情况", 100, true}, {"yan", "烟", 60, true},
+                          {"jiu", "酒", 60, true},            {"jwbing", "既往病", 120, true},
+                          {"jzbing", "家族病", 120, true},    {"pyjma", "拼音简码", 70, false}};
+    for (const Text& t : texts) {
+        ui::GridColumn c;
+        c.field = QString::fromLatin1(t.field);
+        c.caption = QString::fromUtf8(t.caption);
+        c.width = t.width;
+        c.visible = all || !t.personal;
+        if (c.field == QLatin1String("csrqi"))
+            c.format = QStringLiteral("yyyy-MM-dd");
+        grid.addColumn(c);
+    }
+    grid.addLookupColumn(QStringLiteral("rylbid"), QStringLiteral("人员类别"), lists.QryRylbie, QStringLiteral("id"),
+                         QStringLiteral("mcheng"), 80);
+    grid.addSummary({grid.columnIndex(QStringLiteral("xming")), ui::GridSummary::Kind::Count, QStringLiteral("%d")});
 }
 
 }  // namespace tj::registration

@@ -6,6 +6,7 @@
 //   PersonLists lists(conn);                       // units and person categories
 //   ui::FormBuilder basic(maint, grpBasic, 3), contact(maint, grpContact, 3), life(maint, grpLife, 2);
 //   PersonEditors e = DeclarePersonFields(basic, contact, life, lists);
+//   AddPersonChecks(*maint, e);                    // 所属单位, 姓名, 性别, 年龄 in this order
 #pragma once
 
 #include "platform/db/Query.h"
@@ -18,7 +19,9 @@ class QLineEdit;
 class QPlainTextEdit;
 
 namespace tj::ui {
+class DataGrid;
 class FormBuilder;
+class MaintenanceController;
 }  // namespace tj::ui
 
 namespace tj::registration {
@@ -83,5 +86,16 @@ struct PersonEditors {
 // name box comes first and the pinyin box is filled from it when entered.
 PersonEditors DeclarePersonFields(ui::FormBuilder& basic, ui::FormBuilder& contact, ui::FormBuilder& life,
                                   PersonLists& lists);
+
+// The checks of the staff editor's OK, in their order: 所属单位, 姓名, 性别
+// and 年龄 must not be empty (labels turn red).
+void AddPersonChecks(ui::MaintenanceController& controller, const PersonEditors& e, const ui::FormBuilder& basic);
+
+// The columns of a staff grid, in the staff list's order: 登记 (ticked for
+// a registered person), 档案号, 所属单位 and 人员类别 by name, and every
+// other field of the person. The person search keeps the personal details
+// (文化程度 ... 家族病) hidden.
+enum class PersonColumns { All, SearchList };
+void AddPersonColumns(ui::DataGrid& grid, PersonLists& lists, PersonColumns which = PersonColumns::All);
 
 }  // namespace tj::registration

@@ -11,7 +11,7 @@
 #include "platform/ui/MaintenanceController.h"
 #include "platform/ui/PhotoView.h"
 #include "platform/capture/CaptureViews.h"
-#include "registration/VisitColumns.h"
+#include "reports/VisitColumns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,41 +86,12 @@ TFDaWhu::TFDaWhu(QWidget* parent)
     left->addWidget(ImgZpian, 0, Qt::AlignHCenter);
     Pages = new QTabWidget(this);
     cxGrdRyuan = new ui::DataGrid(Pages);
-    const int idColumn = cxGrdRyuan->addColumn(QStringLiteral("id"), QStringLiteral("档案号"), 60);
-    cxGrdRyuan->addColumn(QStringLiteral("xming"), QStringLiteral("姓名"), 70);
-    cxGrdRyuan->addColumn(QStringLiteral("xbie"), QStringLiteral("性别"), 40);
-    ui::GridColumn birth;
-    birth.field = QStringLiteral("csrqi");
-    birth.caption = QStringLiteral("出生日期");
-    birth.width = 85;
-    birth.format = QStringLiteral("yyyy-MM-dd");
-    cxGrdRyuan->addColumn(birth);
-    cxGrdRyuan->addColumn(QStringLiteral("nling"), QStringLiteral("年龄"), 40);
-    cxGrdRyuan->addLookupColumn(QStringLiteral("dwid"), QStringLiteral("所属单位"), Lists.QryDwei, QStringLiteral("id"),
-                                QStringLiteral("mcheng"), 150);
-    const struct {
-        const char* field;
-        const char* caption;
-        int width;
-    } texts[] = {{"fzu", "分组", 50},          {"zdybhao", "自定义编号", 80}, {"whcdu", "文化程度", 70},
-                 {"hyzkuang", "婚姻状况", 70}, {"mzu", "民族", 50},           {"xxing", "血型", 50},
-                 {"sfzhao", "身份证号", 150},  {"jtdhua", "家庭电话", 100},   {"bgdhua", "办公电话", 100},
-                 {"sji", "手机", 100},         {"yxiang", "邮箱", 120},       {"jguan", "籍贯", 80},
-                 {"dzhi", "地址", 160},        {"ybian", "邮编", 60},         {"gzdwei", "工作单位", 140},
-                 {"dlqkuang", "煅练情况", 100}, {"ysqkuang", "饮食情况", 100}, {"yan", "烟", 60},
-                 {"jiu", "酒", 60},            {"jwbing", "既往病", 120},     {"jzbing", "家族病", 120},
-                 {"pyjma", "拼音简码", 70}};
-    for (const auto& t : texts)
-        cxGrdRyuan->addColumn(QString::fromLatin1(t.field), QString::fromUtf8(t.caption), t.width);
-    cxGrdRyuan->addLookupColumn(QStringLiteral("rylbid"), QStringLiteral("人员类别"), Lists.QryRylbie,
-                                QStringLiteral("id"), QStringLiteral("mcheng"), 80);
-    cxGrdRyuan->addSummary({idColumn, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
-    cxGrdRyuan->sortBy(idColumn);
+    reports::AddPersonColumns(cxGrdRyuan, Lists.QryDwei, Lists.QryRylbie);
     cxGrdRyuan->setQuery(&QryRyuan);
     Maint->setGrid(cxGrdRyuan);
     Pages->addTab(cxGrdRyuan, QStringLiteral("检索结果"));
     cxGrdVisits = new ui::DataGrid(Pages);
-    AddVisitColumns(cxGrdVisits, VisitListFields());
+    reports::AddVisitColumns(cxGrdVisits, reports::VisitListFields());
     cxGrdVisits->addSummary({3, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
     cxGrdVisits->setQuery(&QryVisits);
     Pages->addTab(cxGrdVisits, QStringLiteral("历次体检记录"));

@@ -6,7 +6,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorHandler.h"
 #include "registration/UnitPayment.h"
-#include "registration/VisitColumns.h"
+#include "reports/VisitColumns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +25,7 @@ TFTjDwHkuan::TFTjDwHkuan(QWidget* parent) : reports::QueryWindow(QStringLiteral(
     BtnPrint->hide();
     emptyResultFocus = CmbDwei;
 
-    AddVisitColumns(Grid, {QStringLiteral("tjztai"), QStringLiteral("jgbzhi"), QStringLiteral("zjbzhi"),
+    reports::AddVisitColumns(Grid, {QStringLiteral("tjztai"), QStringLiteral("jgbzhi"), QStringLiteral("zjbzhi"),
                            QStringLiteral("tjhao"), QStringLiteral("id"), QStringLiteral("xming"), QStringLiteral("xbie"),
                            QStringLiteral("nling"), QStringLiteral("rylbmcheng"), QStringLiteral("ssje"),
                            QStringLiteral("dwmcheng"), QStringLiteral("sfsjian")});

@@ -6,7 +6,7 @@
 #include "platform/ui/KeyPreview.h"
 #include "registration/TFZjXm_Add.h"
 #include "registration/TFZjXm_Dec.h"
-#include "registration/VisitColumns.h"
+#include "reports/VisitColumns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,7 +36,7 @@ TFZjXm::TFZjXm(QWidget* parent) : reports::QueryWindow(QStringLiteral("增减项
     BtnDec = addButton(QStringLiteral("减少项目"));
     BtnPrint->hide();
 
-    AddVisitColumns(Grid, VisitListFields());
+    reports::AddVisitColumns(Grid, reports::VisitListFields());
     Grid->addSummary({3, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
     Grid->setMultiSelect(true);
     Grid->sortBy(3);

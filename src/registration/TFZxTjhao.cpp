@@ -7,7 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyPreview.h"
 #include "registration/CancelVisits.h"
-#include "registration/VisitColumns.h"
+#include "reports/VisitColumns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,7 +29,7 @@ TFZxTjhao::TFZxTjhao(QWidget* parent) : reports::QueryWindow(QStringLiteral("注
     BtnZxiao = addButton(QStringLiteral("注销"));
     BtnPrint->hide();
 
-    AddVisitColumns(Grid, VisitListFields() << QStringLiteral("ryid"));
+    reports::AddVisitColumns(Grid, reports::VisitListFields() << QStringLiteral("ryid"));
     Grid->addSummary({3, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
     Grid->sortBy(3);
 

@@ -11,31 +11,14 @@ using db::SqlText;
 
 namespace {
 
-const char* const DropGroupTable =
-    "if exists (select * from tempdb.dbo.sysobjects where id = object_id(N'tempdb.dbo.[#tjian_tjdj]')) "
-    "drop table [dbo].[#tjian_tjdj] ";
-const char* const CreateGroupTable =
-    "CREATE TABLE [#tjian_tjdj] (         [id] [int] IDENTITY (1, 1) NOT NULL ,         [zhxmid] [int] NOT NULL,"
-    "         [mcheng] [varchar] (100) COLLATE Chinese_PRC_CI_AS NOT NULL ,         [sfjge] [money] NULL ,"
-    "         [zkou] [money] NULL ,         [ssje] [money] NULL ,         [yhje] [money] NULL ) ON [PRIMARY]";
-
-const char* const DropIndividualTable =
-    "if exists (select * from tempdb.dbo.sysobjects where id = object_id(N'tempdb.dbo.[#tjian_sjdj]')) "
-    "drop table [dbo].[#tjian_sjdj] ";
-const char* const CreateIndividualTable =
-    "CREATE TABLE [#tjian_sjdj] (         [id] [int] IDENTITY (1, 1) NOT NULL ,         [zhxmid] [int] NOT NULL,"
-    "         [mcheng] [varchar] (100) COLLATE Chinese_PRC_CI_AS NOT NULL ,"
-    "         [ksmcheng] [varchar] (200) COLLATE Chinese_PRC_CI_AS NOT NULL ,"
-    "         [tsxxi] [varchar] (100) COLLATE Chinese_PRC_CI_AS NULL ,         [sfjge] [money] NULL ,"
-    "         [zkou] [money] NULL ,         [ssje] [money] NULL ,         [yhje] [money] NULL ) ON [PRIMARY]";
-
 const char* const InsertPackageGroup =
     "insert into #tjian_tjdj(zhxmid, mcheng, sfjge, zkou, ssje, yhje) select a.id, a.mcheng, a.sfjge, 1, a.sfjge, 0 "
     "from tjian_zhxmu_main a   inner join tjian_tcan_sub b on b.zhxmid=a.id where b.tcid=%s ";
 const char* const InsertPackageIndividual =
     "insert into #tjian_sjdj(zhxmid, mcheng, ksmcheng, tsxxi, sfjge, zkou, ssje, yhje) select a.id, a.mcheng, "
     "c.mcheng, a.tsxxi, a.sfjge, 1, a.sfjge, 0 from tjian_zhxmu_main a   inner join tjian_tcan_sub b on "
-    "b.zhxmid=a.id   inner join pub_kshi c on c.id=a.ksid where b.tcid=%d ";
+    "b.zhxmid=a.id   inner join pub_kshi c on c.id=a.ksid where b.tcid=%d "
+    "and not exists (select * from #tjian_sjdj x where x.zhxmid=a.id) ";
 const char* const InsertItemIndividual =
     "insert into #tjian_sjdj(zhxmid, mcheng, ksmcheng, tsxxi, sfjge, zkou, ssje, yhje) select a.id, a.mcheng, "
     "b.mcheng, a.tsxxi, a.sfjge, 1, a.sfjge, 0 from tjian_zhxmu_main a   inner join pub_kshi b on b.id=a.ksid "
@@ -63,20 +46,38 @@ qint64 mulDivRound(qint64 a, qint64 b, qint64 d)
 
 }  // namespace
 
+const QString DuplicateItemMessage = QStringLiteral("此项目已经存在，不要重复添加！");
+const QString DiscountRangeMessage = QStringLiteral("超出范围（0~1），请重新输入！");
+
 QString WorkingTableName(WorkingTable table)
 {
     return table == WorkingTable::Group ? QStringLiteral("#tjian_tjdj") : QStringLiteral("#tjian_sjdj");
 }
 
+std::vector<db::WorkingColumn> WorkingItemColumns(WorkingTable table)
+{
+    std::vector<db::WorkingColumn> columns = {db::IdentityColumn(QStringLiteral("id")),
+                                              db::Column(QStringLiteral("zhxmid"), QStringLiteral("int"), true),
+                                              db::TextColumn(QStringLiteral("mcheng"), 100, true)};
+    if (table == WorkingTable::Individual) {
+        columns.push_back(db::TextColumn(QStringLiteral("ksmcheng"), 200, true));
+        columns.push_back(db::TextColumn(QStringLiteral("tsxxi"), 100));
+    }
+    for (const char* money : {"sfjge", "zkou", "ssje", "yhje"})
+        columns.push_back(db::Column(QString::fromLatin1(money), QStringLiteral("money")));
+    return columns;
+}
+
+WorkingItemTable::WorkingItemTable(db::Connection& c, Which which)
+    : db::WorkingTable(c, WorkingTableName(which), WorkingItemColumns(which),
+                       SqlText::format("select * from %s order by id ", WorkingTableName(which))),
+      which_(which)
+{
+}
+
 void CreateWorkingTable(db::Connection& c, WorkingTable table)
 {
-    if (table == WorkingTable::Group) {
-        c.execute(QString::fromUtf8(DropGroupTable));
-        c.execute(QString::fromUtf8(CreateGroupTable));
-    } else {
-        c.execute(QString::fromUtf8(DropIndividualTable));
-        c.execute(QString::fromUtf8(CreateIndividualTable));
-    }
+    WorkingItemTable(c, table).create();
 }
 
 PackageLoad LoadPackageItems(db::Connection& c, int packageId)
@@ -89,14 +90,17 @@ PackageLoad LoadPackageItems(db::Connection& c, int packageId)
     return load;
 }
 
-void AddPackageToIndividualItems(db::Connection& c, int packageId)
+int AddPackageToIndividualItems(db::Connection& c, int packageId)
 {
-    c.execute(SqlText::format(InsertPackageIndividual, packageId));
+    return c.execute(SqlText::format(InsertPackageIndividual, packageId));
 }
 
-void AddCombinedItemToIndividualItems(db::Connection& c, int zhxmid)
+bool AddCombinedItemToIndividualItems(db::Connection& c, int zhxmid)
 {
+    if (c.exists(SqlText::format("select * from #tjian_sjdj where zhxmid=%d ", zhxmid)))
+        return false;
     c.execute(SqlText::format(InsertItemIndividual, zhxmid));
+    return true;
 }
 
 std::vector<WorkingItem> ReadWorkingItems(db::Connection& c, WorkingTable table)
@@ -144,7 +148,47 @@ ItemTotals RecomputeTotals(db::Connection& c, WorkingTable table)
 
 Currency AmountFromBoxText(const QString& text)
 {
+    if (const auto typed = Currency::fromDecimalText(text, Currency::Rounding::HalfAwayFromZero))
+        return *typed;
     return Currency::fromString(text).value_or(Currency());
+}
+
+Currency Times(Currency a, Currency b)
+{
+    return Currency::fromRaw(mulDivRound(a.raw(), b.raw(), Currency::Scale));
+}
+
+Currency Divided(Currency a, Currency b)
+{
+    return b.isZero() ? Currency() : Currency::fromRaw(mulDivRound(a.raw(), Currency::Scale, b.raw()));
+}
+
+std::optional<RowAmounts> DiscountEntered(Currency price, Currency factor)
+{
+    if (factor < Currency() || factor > Currency::fromInteger(1))
+        return std::nullopt;
+    const Currency received = Times(price, factor);
+    return RowAmounts{factor, received, Times(price, Currency::fromInteger(1) - factor)};
+}
+
+RowAmounts ReceivedEntered(Currency price, Currency received)
+{
+    const Currency factor = price > Currency() ? Divided(received, price) : Currency::fromInteger(1);
+    return RowAmounts{factor, received, price - received};
+}
+
+std::optional<RowFault> CheckWorkingItems(const std::vector<WorkingItem>& items)
+{
+    const Currency tolerance = Currency::fromRaw(100);  // 0.01
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const WorkingItem& it = items[i];
+        const int shown = int(i) + 1;
+        if (it.ssje - Times(it.sfjge, it.zkou) > tolerance)
+            return RowFault{int(i), SqlText::format("第 %d 行：实收与应收和折扣的乘积不符，请检查！", shown)};
+        if (it.yhje - (it.sfjge - it.ssje) > tolerance)
+            return RowFault{int(i), SqlText::format("第 %d 行：优惠金额与应收和实收的差不符，请检查！", shown)};
+    }
+    return std::nullopt;
 }
 
 std::vector<WorkingItem> SpreadPrice(std::vector<WorkingItem> items, Currency typedPrice, Currency receivedTotal,
@@ -178,32 +222,6 @@ std::vector<WorkingItem> SpreadPrice(std::vector<WorkingItem> items, Currency ty
         --k;
     }
     return items;
-}
-
-const QString DiscountRangeMessage = QStringLiteral("超出范围（0~1），请重新输入！");
-
-Currency Times(Currency a, Currency b)
-{
-    return Currency::fromRaw(mulDivRound(a.raw(), b.raw(), Currency::Scale));
-}
-
-Currency Divided(Currency a, Currency b)
-{
-    return b.isZero() ? Currency() : Currency::fromRaw(mulDivRound(a.raw(), Currency::Scale, b.raw()));
-}
-
-std::optional<RowAmounts> DiscountEntered(Currency price, Currency factor)
-{
-    if (factor < Currency() || factor > Currency::fromInteger(1))
-        return std::nullopt;
-    const Currency received = Times(price, factor);
-    return RowAmounts{factor, received, Times(price, Currency::fromInteger(1) - factor)};
-}
-
-RowAmounts ReceivedEntered(Currency price, Currency received)
-{
-    const Currency factor = price > Currency() ? Divided(received, price) : Currency::fromInteger(1);
-    return RowAmounts{factor, received, price - received};
 }
 
 ItemTotals SpreadPackagePrice(db::Connection& c, WorkingTable table, Currency typedPrice, Currency receivedTotal,

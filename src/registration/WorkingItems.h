@@ -8,6 +8,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
+#include "platform/db/WorkingTable.h"
 
 #include <QString>
 #include <optional>
@@ -39,6 +40,22 @@ struct ItemTotals {
     db::Currency reduction;  // sum of yhje, shown as 优惠金额
 };
 
+// The columns of a working item table, in their order.
+std::vector<db::WorkingColumn> WorkingItemColumns(WorkingTable table);
+
+// A working item table with the data set the windows' grids show and edit
+// ("select * from #tjian_tjdj order by id "); posts go to the table by id.
+class WorkingItemTable : public db::WorkingTable {
+public:
+    // (Inside the class the base's name hides the enum of the same name.)
+    using Which = registration::WorkingTable;
+    WorkingItemTable(db::Connection& c, Which which);
+    Which which() const { return which_; }
+
+private:
+    Which which_;
+};
+
 // Drops any earlier copy of the working table and creates it empty.
 void CreateWorkingTable(db::Connection& c, WorkingTable table);
 
@@ -51,9 +68,14 @@ struct PackageLoad {
 PackageLoad LoadPackageItems(db::Connection& c, int packageId);
 
 // Individual working table: appends a package's combined items, or one
-// combined item, at full price (with department name and hint).
-void AddPackageToIndividualItems(db::Connection& c, int packageId);
-void AddCombinedItemToIndividualItems(db::Connection& c, int zhxmid);
+// combined item, at full price (with department name and hint). A combined
+// item already chosen is not added a second time (it would be charged
+// twice): the package adds only its items not yet there and returns how
+// many it added; the single item returns false when it was there already.
+int AddPackageToIndividualItems(db::Connection& c, int packageId);
+bool AddCombinedItemToIndividualItems(db::Connection& c, int zhxmid);
+// Shown when every item to add is chosen already.
+extern const QString DuplicateItemMessage;  // "此项目已经存在，不要重复添加！"
 
 std::vector<WorkingItem> ReadWorkingItems(db::Connection& c, WorkingTable table);
 // The same for any table with these columns (the add dialog's #tjian_zjxm).
@@ -62,15 +84,8 @@ ItemTotals TotalsOf(const std::vector<WorkingItem>& items);
 ItemTotals RecomputeTotals(db::Connection& c, WorkingTable table);
 
 // An amount typed into a price box: empty or unreadable text counts as 0.
+// Full-width digits of a Chinese input method are read too.
 db::Currency AmountFromBoxText(const QString& text);
-
-// The spreading itself, on rows in id order: the difference between the
-// received total and the typed price is shared out in proportion to the
-// list prices, each share cut toward zero to whole hundredths, the last row
-// taking what is left; zero-priced rows keep 0 at full price. Shares are
-// added to the reductions the rows already carry.
-std::vector<WorkingItem> SpreadPrice(std::vector<WorkingItem> items, db::Currency typedPrice,
-                                     db::Currency receivedTotal, db::Currency itemPriceTotal);
 
 // Amounts exact to four decimals: a × b and a ÷ b, rounded half away from zero.
 db::Currency Times(db::Currency a, db::Currency b);
@@ -91,12 +106,23 @@ std::optional<RowAmounts> DiscountEntered(db::Currency price, db::Currency facto
 RowAmounts ReceivedEntered(db::Currency price, db::Currency received);
 extern const QString DiscountRangeMessage;  // "超出范围（0~1），请重新输入！"
 
-// A row of a working item table that fails a check: the row (0-based) and
-// its message "第 %d 行：..." with the row counted from 1.
+// The rows whose received amount exceeds price × factor, or whose reduction
+// exceeds price − received, by more than 0.01 (only an excess counts): the
+// first such row (0-based) and its message "第 %d 行：..." with the row
+// counted from 1; nothing when every row holds.
 struct RowFault {
     int row = -1;
     QString message;
 };
+std::optional<RowFault> CheckWorkingItems(const std::vector<WorkingItem>& items);
+
+// The spreading itself, on rows in id order: the difference between the
+// received total and the typed price is shared out in proportion to the
+// list prices, each share cut toward zero to whole hundredths, the last row
+// taking what is left; zero-priced rows keep 0 at full price. Shares are
+// added to the reductions the rows already carry.
+std::vector<WorkingItem> SpreadPrice(std::vector<WorkingItem> items, db::Currency typedPrice,
+                                     db::Currency receivedTotal, db::Currency itemPriceTotal);
 
 // Spreads the typed package price over the rows of the working table and
 // writes them back; returns the new totals (the received total then equals

@@ -21,6 +21,8 @@ protected:
         tj::core::Session::current().CurrentUserId = db.administratorId();
         tj::core::Session::current().CurrentUserName = QStringLiteral("系统管理员");
         tj::app::RegisterWindows(main);
+        // The print window and the editors some buttons open are closed again.
+        modals.closeOthers();
     }
     TFMain main;
 };

@@ -311,13 +311,18 @@ TEST_F(Registration, IndividualWithoutUnitCreatesTheCounterAndPaysAtOnce)
 {
     ASSERT_EQ(count("select count(*) from tjian_csszhi where jian='散检最大体检号'"), 0);
     const int p = person("散客", "女", 0);
+    const int urine = db.addCombinedItem({.ksid = ks, .name = "尿常规", .price = 100, .members = {wbc}});
     CreateWorkingTable(c(), WorkingTable::Individual);
-    AddPackageToIndividualItems(c(), pkg);
-    AddCombinedItemToIndividualItems(c(), liver);
-    const auto chosen = rows("select ksmcheng, tsxxi from #tjian_sjdj order by id");
+    EXPECT_EQ(AddPackageToIndividualItems(c(), pkg), 3);
+    // An item chosen already is not charged twice, alone or in a package.
+    EXPECT_FALSE(AddCombinedItemToIndividualItems(c(), liver));
+    EXPECT_EQ(AddPackageToIndividualItems(c(), pkg), 0);
+    EXPECT_TRUE(AddCombinedItemToIndividualItems(c(), urine));
+    const auto chosen = rows("select ksmcheng, tsxxi, zhxmid from #tjian_sjdj order by id");
     ASSERT_EQ(chosen.rows.size(), 4u);
-    EXPECT_EQ(chosen.rows[3][0].toString(), "检验科");
-    EXPECT_EQ(chosen.rows[3][1].toString(), "空腹");
+    EXPECT_EQ(chosen.rows[1][0].toString(), "检验科");
+    EXPECT_EQ(chosen.rows[1][1].toString(), "空腹");
+    EXPECT_EQ(chosen.rows[3][2].toInteger(), urine);
 
     const RegistrationResult r =
         RegisterVisits(c(), IndividualRegistration{QString::number(p), 0, 3, 6, pkg, Clerk, T});
@@ -339,8 +344,8 @@ TEST_F(Registration, IndividualWithoutUnitCreatesTheCounterAndPaysAtOnce)
     EXPECT_EQ(v.rows[0][6].toInteger(), p);
     EXPECT_EQ(count("select count(*) from tjian_sfei_sub"), 4);
     EXPECT_EQ(count("select sum(ssje) from tjian_sfei_sub"), 400);
-    // liver charged twice: its blood-sugar row comes once per charge line.
-    EXPECT_EQ(count(SqlText::format("select count(*) from tjian_jguo where tjhao='0-1' and xmid=%d", glu)), 3);
+    // Blood sugar is a member of two charged items: one row for each.
+    EXPECT_EQ(count(SqlText::format("select count(*) from tjian_jguo where tjhao='0-1' and xmid=%d", glu)), 2);
     EXPECT_EQ(c().scalar(SqlText::format("select ckxxian from tjian_jguo where tjhao='0-1' and xmid=%d", hb))
                   .toString(), "110");
 

@@ -12,15 +12,71 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTreeView>
+#include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace tj::test {
+
+// Answers the modal dialogs that code under test opens with exec() (an
+// editor, a second window, a preview, the print window): each new modal
+// dialog is handed to the next handler queued, on the dialog's own event
+// loop. With closeOthers(), a dialog with no handler left is rejected, so
+// that a test pressing every button waits for none; otherwise it is left
+// alone.
+//
+//   modals.then([&](QDialog* d) { type(editor->EdtXming, "张三"); editor->BtnOkClick(); });
+//   window->BBtnAddClick();            // opens the editor, which the handler fills and closes
+class ModalDialogs {
+public:
+    using Handler = std::function<void(QDialog*)>;
+    ModalDialogs()
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start();
+    }
+    void then(Handler h) { handlers_.push_back(std::move(h)); }
+    void closeOthers(bool on = true) { closeOthers_ = on; }
+    // Modal dialogs seen so far (handled or rejected), by window title.
+    const QStringList& seen() const { return seen_; }
+    bool pending() const { return !handlers_.empty(); }
+
+private:
+    void poll()
+    {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d == current_ || !d->isVisible() || (handlers_.empty() && !closeOthers_))
+            return;
+        current_ = d;
+        QObject::connect(d, &QDialog::finished, d, [this, d] {
+            if (current_ == d)
+                current_ = nullptr;
+        }, Qt::SingleShotConnection);
+        seen_ << d->windowTitle();
+        if (handlers_.empty()) {
+            d->reject();
+            return;
+        }
+        Handler h = std::move(handlers_.front());
+        handlers_.pop_front();
+        h(d);
+    }
+    QTimer timer_;
+    std::deque<Handler> handlers_;
+    QPointer<QDialog> current_;
+    QStringList seen_;
+    bool closeOthers_ = false;
+};
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -97,6 +153,7 @@ protected:
     TestDatabase db;
     std::unique_ptr<core::TDM> dm;
     ui::ScriptedDialogs dialogs;
+    ModalDialogs modals;
 };
 
 // The same workstation with the demonstration catalogue, units, staff and users.

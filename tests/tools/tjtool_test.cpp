@@ -31,16 +31,14 @@ ToolRun tjtool(const QStringList& args, const QByteArray& input = {})
 }
 
 // A database of its own beside the executable, removed afterwards.
-struct OwnDatabase {
-    QString name;
-    QString file;
-    explicit OwnDatabase(const char* prefix)
-        : name(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(QCoreApplication::applicationPid())),
+struct ScratchDatabase {
+    explicit ScratchDatabase(const QString& prefix)
+        : name(prefix + QString::number(QCoreApplication::applicationPid())),
           file(QStringLiteral(TJ_RUNTIME_DIR "/data/") + name + QStringLiteral(".db"))
     {
         remove();
     }
-    ~OwnDatabase() { remove(); }
+    ~ScratchDatabase() { remove(); }
     void remove() const
     {
         for (const char* suffix : {"", "-wal", "-shm", "-journal"})
@@ -48,6 +46,8 @@ struct OwnDatabase {
         for (const QString& kept : QDir(QStringLiteral(TJ_RUNTIME_DIR "/data")).entryList({name + QStringLiteral(".before-restore-*")}))
             QFile::remove(QStringLiteral(TJ_RUNTIME_DIR "/data/") + kept);
     }
+    QString name;
+    QString file;
 };
 
 QByteArray checksum(const QString& path)
@@ -61,17 +61,8 @@ QByteArray checksum(const QString& path)
 
 TEST(Tjtool, SqlPrintsEveryResultOfAScript)
 {
-    // A database of its own beside the executable, removed afterwards.
-    const QString name = QStringLiteral("tjtooltest%1").arg(QCoreApplication::applicationPid());
-    const QString file = QStringLiteral(TJ_RUNTIME_DIR "/data/") + name + QStringLiteral(".db");
-    struct Cleanup {
-        QString file;
-        ~Cleanup()
-        {
-            for (const char* suffix : {"", "-wal", "-shm"})
-                QFile::remove(file + QLatin1String(suffix));
-        }
-    } cleanup{file};
+    const ScratchDatabase scratch(QStringLiteral("tjtooltest"));
+    const QString& name = scratch.name;
     ASSERT_EQ(tjtool({"newdb", name}).code, 0);
     EXPECT_EQ(tjtool({"newdb", name}).code, 1);  // never over an existing database
 
@@ -128,7 +119,7 @@ TEST(Tjtool, CipherAndPinyin)
 
 TEST(Tjtool, CheckFindsCountersBehindAndRepairCountersMendsThem)
 {
-    OwnDatabase db("checktest");
+    ScratchDatabase db(QStringLiteral("checktest"));
     ASSERT_EQ(tjtool({"newdb", db.name}).code, 0);
     const ToolRun sound = tjtool({"check", db.name});
     EXPECT_EQ(sound.code, 0) << sound.out.toStdString();
@@ -173,7 +164,7 @@ TEST(Tjtool, CheckFindsCountersBehindAndRepairCountersMendsThem)
 
 TEST(Tjtool, BackupAndRestoreRefusedWhileTheDatabaseIsInUse)
 {
-    OwnDatabase db("backuptest");
+    ScratchDatabase db(QStringLiteral("backuptest"));
     QTemporaryDir dir;
     ASSERT_EQ(tjtool({"newdb", db.name}).code, 0);
     ASSERT_EQ(tjtool({"sql", db.name, "insert into tjian_dwei(mcheng) values('备份前')"}).code, 0);
@@ -211,7 +202,7 @@ TEST(Tjtool, BackupAndRestoreRefusedWhileTheDatabaseIsInUse)
 
 TEST(Tjtool, PasswdStoresASaltedHash)
 {
-    OwnDatabase db("passwdtest");
+    ScratchDatabase db(QStringLiteral("passwdtest"));
     ASSERT_EQ(tjtool({"newdb", db.name}).code, 0);
     EXPECT_EQ(tjtool({"passwd", db.name, "admin"}, "Secret1\nSecret2\n").code, 1);
     const ToolRun set = tjtool({"passwd", db.name, "admin"}, "Secret1\nSecret1\n");
@@ -268,4 +259,20 @@ TEST(Tjtool, ADatabaseInAReadOnlyFolderIsReadButNeverWritten)
     EXPECT_TRUE(write.err.contains("数据库只能读取，不能保存修改")) << write.err.toStdString();
     EXPECT_EQ(checksum(file), before);
     QFile::setPermissions(dir.filePath("data"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(Tjtool, GenFillsADatabaseOnceAndRefusesBadOptions)
+{
+    const ScratchDatabase scratch(QStringLiteral("tjtoolgen"));
+    const QString& name = scratch.name;
+    ASSERT_EQ(tjtool({"newdb", name}).code, 0);
+    for (const QStringList& bad : {QStringList{"gen"}, QStringList{"gen", name, "--visits"}, QStringList{"gen", name, "--visits", "0"},
+                                   QStringList{"gen", name, "--from", "2025-02-30"}, QStringList{"gen", name, "--colour", "red"}})
+        EXPECT_EQ(tjtool(bad).code, 2) << bad.join(' ').toStdString();
+    const ToolRun run = tjtool({"gen", name, "--seed", "5", "--visits", "30", "--units", "2", "--days", "10"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("完成")) << run.out.toStdString();
+    const ToolRun again = tjtool({"gen", name, "--visits", "30"});
+    EXPECT_EQ(again.code, 1);
+    EXPECT_TRUE(again.err.contains("已有体检记录")) << again.err.toStdString();
 }

@@ -46,6 +46,7 @@ public:
 
     // The data set: posts go to the table by its identity column.
     Query& query() { return query_; }
+    const Query& query() const { return query_; }
 
 private:
     Connection& c_;

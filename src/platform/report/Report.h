@@ -114,6 +114,9 @@ struct Band {
     VisibleFn visible;
     bool newPageBefore = false;
     bool newPageAfter = false;
+    // Room (mm) that must be left under the band on its page, or the band
+    // starts a new page: a caption kept together with the first line below it.
+    double keepBelowMm = 0;
 
     Band& add(Item item) { items.push_back(std::move(item)); return *this; }
     bool isEmpty() const { return height <= 0 && items.empty(); }

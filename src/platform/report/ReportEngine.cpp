@@ -274,11 +274,9 @@ BandOutput renderBand(const Band& band, const Context& ctx)
         const Item& it = band.items[k];
         QRectF r = it.rect.normalized();
         if (it.kind == Item::Kind::Line) r = it.rect;  // direction matters
-        double shift = 0;
-        for (const auto& g : growers)
-            if (g.top == it.rect.top() && g.left == it.rect.left() && g.right == it.rect.right() && it.kind == Item::Kind::Memo)
-                shift = g.shift;
-        if (it.kind != Item::Kind::Memo) shift = shiftFor(it.rect.normalized());
+        // Every item, memos that grow or not alike, moves down by the growth
+        // of the memos that end above it.
+        const double shift = shiftFor(it.rect.normalized());
         r.translate(0, shift);
         switch (it.kind) {
         case Item::Kind::Text: {
@@ -462,7 +460,7 @@ private:
         if (pendingBreak || (band.newPageBefore && contentOnPage)) newPage();
         pendingBreak = false;
         BandOutput out = renderBand(band, ctx);
-        if (y + out.height > bodyBottom + kEps && contentOnPage) {
+        if (y + out.height + std::max(0.0, band.keepBelowMm) > bodyBottom + kEps && contentOnPage) {
             newPage();
             out = renderBand(band, ctx);  // page numbers may have changed
         }

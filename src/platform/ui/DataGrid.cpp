@@ -488,7 +488,8 @@ QString DataGrid::editorText() const
 
 void DataGrid::discardEditor()
 {
-    if (editor_)
+    // An editor already closed is hidden until it is deleted.
+    if (editor_ && !editor_->isHidden())
         emit view_->itemDelegate()->closeEditor(editor_, QAbstractItemDelegate::NoHint);
 }
 
@@ -610,6 +611,8 @@ QString DataGrid::displayText(int row, int column) const
     if (column < 0 || column >= columnCount())
         return {};
     const auto& c = columns_[std::size_t(column)];
+    if (c.text)
+        return c.text(row);
     const db::Value v = model_->rawValue(row, column);
     if (c.kind == GridColumn::Kind::Check)
         return isChecked(row, column) ? QStringLiteral("√") : QString();
@@ -769,6 +772,11 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
             return true;
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && editable_ && enterMovesToNextCell_) {
             moveToNextCell();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier
+            && !editable_ && enterActivatesRow_ && currentRow() >= 0) {
+            emit rowDoubleClicked(currentRow());
             return true;
         }
     }

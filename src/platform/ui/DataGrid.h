@@ -55,6 +55,10 @@ struct GridColumn {
     // refuses free text.
     QStringList pickList;
     bool pickListOnly = false;
+    // Computed text: the cell shows what this returns for the data-set row
+    // instead of the field's value (a read-only column of values the data
+    // set does not hold).
+    std::function<QString(int row)> text;
 };
 
 struct GridSummary {
@@ -190,6 +194,9 @@ public:
     // Sees key presses of the grid and its cell editors first (a window
     // that handles Enter itself); returning true consumes the key.
     std::function<bool(QKeyEvent*)> keyHook;
+    // Enter on a row of a grid that is not edited does what a double click
+    // does (lists a row is picked from, or opened, with the keyboard).
+    void setEnterActivatesRow(bool on) { enterActivatesRow_ = on; }
 
 signals:
     void rowClicked(int row);
@@ -243,6 +250,7 @@ private:
     bool editable_ = false;
     bool alwaysShowEditor_ = false;
     bool enterMovesToNextCell_ = false;
+    bool enterActivatesRow_ = false;
     bool syncing_ = false;
     bool freshOpen_ = true;  // the next rebuild follows an opening of the data set
     int editedRow_ = -1;  // row put into editing by the grid

@@ -77,6 +77,11 @@ QString QtDialogs::saveFile(const QString& caption, const QString& folder, const
     return QFileDialog::getSaveFileName(parentWidget(), caption, folder, filter);
 }
 
+QString Dialogs::chooseFolder(const QString& caption, const QString& folder)
+{
+    return QFileDialog::getExistingDirectory(parentWidget(), caption, folder);
+}
+
 ScriptedDialogs::ScriptedDialogs() : previous_(g_installed)
 {
     Dialogs::install(this);
@@ -114,6 +119,11 @@ QString ScriptedDialogs::openFile(const QString&, const QString&, const QString&
 QString ScriptedDialogs::saveFile(const QString& caption, const QString& folder, const QString& filter)
 {
     return openFile(caption, folder, filter);
+}
+
+QString ScriptedDialogs::chooseFolder(const QString& caption, const QString& folder)
+{
+    return openFile(caption, folder, QString());
 }
 
 QStringList ScriptedDialogs::texts() const

@@ -38,6 +38,10 @@ public:
     // File dialogs; an empty result means the user cancelled.
     virtual QString openFile(const QString& caption, const QString& folder, const QString& filter) = 0;
     virtual QString saveFile(const QString& caption, const QString& folder, const QString& filter) = 0;
+    // A folder to write files into; empty when the user cancelled. The
+    // real dialogs ask with the system's folder chooser; the scripted ones
+    // answer from the same queue as the file dialogs.
+    virtual QString chooseFolder(const QString& caption, const QString& folder);
 
     // Shortcuts for the program's conventional boxes.
     void warning(const QString& text) { message(text, Caption::Warning, Icon::Warning); }
@@ -81,10 +85,11 @@ public:
     bool question(const QString& text, const QString& caption, Icon icon, bool defaultYes) override;
     QString openFile(const QString& caption, const QString& folder, const QString& filter) override;
     QString saveFile(const QString& caption, const QString& folder, const QString& filter) override;
+    QString chooseFolder(const QString& caption, const QString& folder) override;
 
     // Answers for the next questions, in order; without one, the default button is taken.
     void answer(bool yes) { answers_.push_back(yes); }
-    // File names for the next file dialogs, in order; without one, the dialog is cancelled.
+    // File or folder names for the next file dialogs, in order; without one, the dialog is cancelled.
     void chooseFile(const QString& path) { files_.push_back(path); }
 
     const std::vector<Shown>& shown() const { return shown_; }

@@ -56,6 +56,10 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     // The key reaches the filter once for the control that has the focus.
     if (!widget || !widget->hasFocus())
         return false;
+    // A dialog the window opened (a message box, a picker) is a window of
+    // its own: its keys are its own.
+    if (widget->window() != static_cast<QWidget*>(parent())->window())
+        return false;
     auto* key = static_cast<QKeyEvent*>(event);
     for (const Entry& e : handlers_)
         if (e.handler(key, widget))

@@ -1,7 +1,8 @@
 // The window sees key presses before its controls, as the old windows did
 // with their key preview: one filter watches every control of a window,
 // present and future, and offers each key press to the window's handlers,
-// highest priority first, before the control gets it.
+// highest priority first, before the control gets it. Keys pressed in a
+// dialog the window opened (a message box, a picker) stay the dialog's.
 #pragma once
 
 #include <QObject>

@@ -36,17 +36,19 @@ bool WorkingTableEditor::handleKey(QKeyEvent* key, QWidget* focus)
             if (f == w)
                 return false;
     QWidget* editor = grid_->currentEditor();
-    if (!editor || !editor->isVisible())
+    const bool editing = editor && editor->isVisible();
+    if (!editing && (!anyControl_ || !grid_->isVisible() || rowCount() == 0))
         return false;
     // Enter in an open drop-down takes the entry chosen.
-    if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->view() && combo->view()->isVisible())
+    if (auto* combo = qobject_cast<QComboBox*>(editing ? editor : nullptr);
+        combo && combo->view() && combo->view()->isVisible())
         return false;
     const int column = grid_->currentColumn();
     Enter e;
     e.row = grid_->currentRow();
     e.column = column;
     e.field = column >= 0 ? grid_->column(column).field : QString();
-    e.text = grid_->editorText().left(1024);
+    e.text = editing ? grid_->editorText().left(1024) : QString();
     e.key = key;
     if (e.row < 0)
         return false;

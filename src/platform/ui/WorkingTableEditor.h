@@ -53,6 +53,11 @@ public:
     std::function<bool(const Enter&)> onEnter;
     // Controls whose keys the editor leaves alone (a number box, memo boxes).
     void exempt(QWidget* control) { exempt_.emplace_back(control); }
+    // Enter pressed in any control of the window that is not exempt reaches
+    // onEnter while the grid is shown and holds rows, also when no cell
+    // editor is open (Enter::text is then empty): windows in which Enter
+    // always works on the grid. Off by default.
+    void setEnterFromAnyControl(bool on) { anyControl_ = on; }
 
     // Writes values to a row in one edit and posts it, discarding what the
     // open cell editor holds; a refusal of the database is shown and the
@@ -68,6 +73,7 @@ private:
     db::WorkingTable& table_;
     DataGrid* grid_;
     std::vector<QPointer<QWidget>> exempt_;
+    bool anyControl_ = false;
 };
 
 }  // namespace tj::ui

@@ -93,6 +93,8 @@ TEST(ReportEngine, MemoGrowsItsBandAndPushesItemsBelowAndStretchesBoxes)
     L.summary.add(Item::memo({60, 2, 30, 5}, [](const Context&) { return QString("甲乙丙丁"); }, font(), everyChars(1), 5));
     L.summary.add(Item::label({0, 10, 50, 5}, "体检医生：", font()));
     L.summary.add(Item::label({0, 25, 50, 5}, "以下", font()));
+    // A memo below that keeps its one line moves down as well.
+    L.summary.add(Item::memo({60, 25, 30, 5}, [](const Context&) { return QString("一行"); }, font(), everyChars(5), 5));
     L.data.clear();
     Document doc = layoutReport(L);
     ASSERT_EQ(doc.pageCount(), 1);
@@ -109,6 +111,7 @@ TEST(ReportEngine, MemoGrowsItsBandAndPushesItemsBelowAndStretchesBoxes)
     EXPECT_NEAR(at["丁"].top(), 10 + 17, 0.01);
     EXPECT_NEAR(at["体检医生："].top(), 10 + 25, 0.01);
     EXPECT_NEAR(at["以下"].top(), 10 + 40, 0.01);
+    EXPECT_NEAR(at["一行"].top(), 10 + 40, 0.01);
     EXPECT_NEAR(box.height(), 35, 0.01);
 }
 
@@ -179,6 +182,24 @@ TEST(ReportEngine, BandTallerThanAPageContinuesOnTheNextPages)
     EXPECT_EQ(doc.texts(1).first(), "页眉");
     EXPECT_EQ(doc.texts(1)[1], "行053");
     EXPECT_EQ(doc.texts(1).last(), "行099");
+}
+
+TEST(ReportEngine, CaptionKeptWithTheLineBelowStartsANewPage)
+{
+    // Captions of 10 mm and lines of 10 mm: 277 mm of body hold 27 bands.
+    TableDataSource rows = numbered(27);
+    ReportLayout L;
+    DataBand list;
+    list.setSource(&rows);
+    list.detail.height = 10;
+    list.detail.add(Item::field({0, 0, 50, 10}, "name", font()));
+    list.detail.keepBelowMm = 10;
+    L.data.push_back(list);
+    Document doc = layoutReport(L);
+    // The 27th would fit, but not with a line under it: it goes over.
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.texts(0).size(), 26);
+    EXPECT_EQ(doc.texts(1), QStringList{"人员27"});
 }
 
 TEST(ReportEngine, BreaksBeforeAndAfterBandsMakeNoEmptyPages)

@@ -230,6 +230,31 @@ TEST_F(FormBuilderTest, WorkingTableEnterHookWritesTheRowAndMovesTheFocus)
     QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(other, &again);
     EXPECT_EQ(calls, 1);
+
+    // Asked to, Enter in any other control reaches the hook without an open
+    // editor; Enter in a dialog the window opened stays the dialog's.
+    editor.setEnterFromAnyControl(true);
+    auto* free = new QLineEdit(&w);
+    free->show();
+    free->setFocus();
+    QString text = QStringLiteral("unset");
+    editor.onEnter = [&](const tj::ui::WorkingTableEditor::Enter& e) {
+        ++calls;
+        text = e.text;
+        return true;
+    };
+    QKeyEvent third(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(free, &third);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(text.isEmpty());
+    QDialog box(&w);
+    auto* boxEdit = new QLineEdit(&box);
+    box.show();
+    QApplication::setActiveWindow(&box);
+    boxEdit->setFocus();
+    QKeyEvent fourth(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(boxEdit, &fourth);
+    EXPECT_EQ(calls, 2);
 }
 
 }  // namespace

@@ -1,0 +1,567 @@
+#include "results/ResultEntryPage.h"
+
+#include "common/TextHelpers.h"
+#include "core/ServerClock.h"
+#include "core/Session.h"
+#include "core/TDM.h"
+#include "platform/db/ChineseMessage.h"
+#include "platform/db/SqlText.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/Validators.h"
+#include "platform/ui/WorkingWindow.h"
+#include "results/ResultEvaluation.h"
+#include "results/TFSelect_JcJguo.h"
+#include "results/VisitHeader.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace tj::results {
+
+using db::SqlText;
+using ui::Dialogs;
+
+namespace {
+
+db::Connection& conn()
+{
+    return core::TDM::instance().Connection();
+}
+
+// The department list: the examination departments (categories 11, 12, 13)
+// of which the visit has a result row under a combined item with an active
+// member; in the doctor's workstation only the doctor's own.
+const char* const DepartmentsOfVisit =
+    "select * from pub_kshi a   inner join     (      select d.ksid      from tjian_jguo a        inner join tjian_xmu b "
+    "on b.id=a.xmid        inner join tjian_zhxmu_sub c on c.zhxmid=a.zhxmid and c.bzhi=1        inner join "
+    "tjian_zhxmu_main d on d.id=c.zhxmid      where a.tjhao='%s'      group by d.ksid     ) b on b.ksid=a.id where "
+    "a.kslbie in (11,12,13) ";
+
+bool within(QWidget* w, QWidget* ancestor)
+{
+    for (; w; w = w->parentWidget())
+        if (w == ancestor)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+ResultEntryPage::ResultEntryPage(ui::WorkingWindow* window, db::Query& person, Departments departments)
+    : QObject(window),
+      QryYhu(conn()),
+      QryXmu(conn()),
+      QryZhxmu(conn()),
+      QryCjjguo(conn()),
+      QryKshi(conn()),
+      TjJguo(conn(), QStringLiteral("#tjian_jguo"),
+             {db::IdentityColumn(QStringLiteral("id"), QStringLiteral("bigint")),
+              db::TextColumn(QStringLiteral("tjhao"), 50, true), db::Column(QStringLiteral("zhxmid"), QStringLiteral("int"), true),
+              db::Column(QStringLiteral("xmid"), QStringLiteral("bigint"), true),
+              db::Column(QStringLiteral("xhao"), QStringLiteral("int"), true), db::TextColumn(QStringLiteral("jcjguo"), 500),
+              db::TextColumn(QStringLiteral("dwei"), 50), db::TextColumn(QStringLiteral("ckxxian"), 50),
+              db::TextColumn(QStringLiteral("cksxian"), 50), db::TextColumn(QStringLiteral("zcjguo"), 100),
+              db::TextColumn(QStringLiteral("xxtshi"), 50), db::TextColumn(QStringLiteral("sxtshi"), 50),
+              db::TextColumn(QStringLiteral("tshi"), 100), db::Column(QStringLiteral("jcbzhi"), QStringLiteral("bit"), true),
+              db::Column(QStringLiteral("ycbzhi"), QStringLiteral("bit"), true),
+              db::Column(QStringLiteral("szjgbzhi"), QStringLiteral("bit"), true)},
+             QStringLiteral("select * from #tjian_jguo order by zhxmid, xhao ")),
+      window_(window),
+      person_(person),
+      departments_(departments)
+{
+    QryYhu.setSql(QStringLiteral("select * from pub_yhu order by id"));
+    QryXmu.setSql(QStringLiteral("select * from tjian_xmu"));
+    QryZhxmu.setSql(QStringLiteral("select * from tjian_zhxmu_main"));
+    QryCjjguo.setSql(QStringLiteral("select * from tjian_cjjguo"));
+    window->openOnShow({&QryYhu, &QryZhxmu, &QryXmu, &QryCjjguo});
+    window->closeOnClose({&QryKshi, &TjJguo.query()});
+
+    // The result grid, grouped by combined item.
+    auto* grid = cxGrdTjJguo = new ui::DataGrid;
+    auto fixed = [](const QString& field, const QString& caption, int width) {
+        ui::GridColumn c;
+        c.field = field;
+        c.caption = caption;
+        c.width = width;
+        c.editable = false;
+        return c;
+    };
+    ui::GridColumn item = fixed(QStringLiteral("xmid"), QStringLiteral("检查项目"), 110);
+    item.lookup = &QryXmu;
+    colXmid = grid->addColumn(item);
+    colJcjguo = grid->addColumn(QStringLiteral("jcjguo"), QStringLiteral("检查结果"), 150);
+    colDwei = grid->addColumn(fixed(QStringLiteral("dwei"), QStringLiteral("单位"), 60));
+    colJcbzhi = grid->addCheckColumn(QStringLiteral("jcbzhi"), QStringLiteral("检查"), 40);
+    colYcbzhi = grid->addCheckColumn(QStringLiteral("ycbzhi"), QStringLiteral("异常"), 40);
+    colCkxxian = grid->addColumn(fixed(QStringLiteral("ckxxian"), QStringLiteral("参考下限"), 56));
+    colCksxian = grid->addColumn(fixed(QStringLiteral("cksxian"), QStringLiteral("参考上限"), 56));
+    colTshi = grid->addColumn(fixed(QStringLiteral("tshi"), QStringLiteral("提示"), 44));
+    ui::GridColumn numeric = fixed(QStringLiteral("szjgbzhi"), QStringLiteral("数值结果"), 40);
+    numeric.visible = false;
+    colSzjgbzhi = grid->addColumn(numeric);
+    // The same item in the person's previous visit, read-only.
+    ui::GridColumn previous = fixed(QStringLiteral("xmid"), QStringLiteral("上次结果"), 100);
+    previous.text = [this](int row) {
+        const PreviousResult* p = previousOf(row);
+        return p ? PreviousText(*p) : QString();
+    };
+    colPrevious = grid->addColumn(previous);
+    ui::GridColumn change = fixed(QStringLiteral("xmid"), QStringLiteral("变化"), 34);
+    change.alignment = Qt::AlignCenter;
+    change.text = [this](int row) {
+        const PreviousResult* p = previousOf(row);
+        if (!p || !TjJguo.query().value(row, TjJguo.query().fieldIndex(QStringLiteral("szjgbzhi"))).toBool())
+            return QString();
+        return ChangeArrow(CompareResults(rowText(row, "jcjguo"), p->result));
+    };
+    colChange = grid->addColumn(change);
+    ui::GridColumn previousDate = fixed(QStringLiteral("xmid"), QStringLiteral("上次日期"), 76);
+    previousDate.text = [this](int row) {
+        const PreviousResult* p = previousOf(row);
+        return p ? p->date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    };
+    colPreviousDate = grid->addColumn(previousDate);
+    ui::GridColumn group = fixed(QStringLiteral("zhxmid"), QStringLiteral("组合项目"), 100);
+    group.lookup = &QryZhxmu;
+    group.visible = false;
+    colZhxmid = grid->addColumn(group);
+    grid->setGroupColumn(colZhxmid);
+    grid->setExpandNewGroups(true);
+    grid->addSummary({colXmid, ui::GridSummary::Kind::Count, QStringLiteral("共 %d 条")});
+    grid->setHighlight([this](int row) {
+        return TjJguo.query().value(row, TjJguo.query().fieldIndex(QStringLiteral("ycbzhi"))).toBool();
+    });
+    Editor = new ui::WorkingTableEditor(window, TjJguo, grid);
+    Editor->setEnterFromAnyControl(true);
+    Editor->onEnter = [this](const ui::WorkingTableEditor::Enter& e) { return onEnter(e); };
+    grid->setEditorFactory(colJcjguo, [this](QWidget* parent, int row) { return makeResultEditor(parent, row); });
+    grid->setEditable(false);
+    connect(grid, &ui::DataGrid::rowDoubleClicked, this, [this] { cxGrdDBTbVw_TjJguoDblClick(); });
+    connect(grid, &ui::DataGrid::checkToggled, this, [this](int row, int column, bool checked) {
+        if (column == colYcbzhi)
+            cxGrdDBTbVw_TjJguoycbzhiPropertiesEditValueChanged(row, checked);
+    });
+    // Down opens the common results of the cell (before the controls see it).
+    ui::KeyPreview::of(window)->add([this](QKeyEvent* key, QWidget* focus) { return onKey(key, focus); }, 60);
+
+    RchEdt_xjie = new QTextEdit;
+    RchEdt_xjie->setAcceptRichText(false);
+    RchEdt_xjie->setTabChangesFocus(true);
+    Editor->exempt(RchEdt_xjie);
+    GrpXjie = new QGroupBox(QStringLiteral("科室小结"));
+    auto* summary = new QVBoxLayout(GrpXjie);
+    summary->setContentsMargins(4, 2, 4, 4);
+    summary->addWidget(RchEdt_xjie);
+    GrpXjie->setFixedHeight(130);
+
+    results_ = new QWidget;
+    auto* r = new QVBoxLayout(results_);
+    r->setContentsMargins(0, 0, 0, 0);
+    r->addWidget(grid, 1);
+    r->addWidget(GrpXjie);
+
+    // Doctor, save, lock and the departments.
+    DBLkpCmbBx_Tjysheng = new QComboBox;
+    DBLkpCmbBx_Tjysheng->setEnabled(false);
+    BBtnSave = new QPushButton(QStringLiteral("保存(&S)"));
+    BBtnSave->setAutoDefault(false);
+    connect(BBtnSave, &QPushButton::clicked, this, [this] { BBtnSaveClick(); });
+    ChkBx_wcbzhi = new QCheckBox(QStringLiteral("本科完成（锁定）"));
+    connect(ChkBx_wcbzhi, &QCheckBox::clicked, this, [this] { ChkBx_wcbzhiClick(); });
+    DBGrdKshi = new ui::DataGrid;
+    DBGrdKshi->addColumn(QStringLiteral("mcheng"), QStringLiteral("科室名称"), 150);
+    DBGrdKshi->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
+    DBGrdKshi->setSortingEnabled(false);
+    DBGrdKshi->setQuery(&QryKshi);
+    connect(DBGrdKshi, &ui::DataGrid::rowClicked, this, &ResultEntryPage::DBGrdDBTbVw_KshiCellClick);
+    SpaceClicks(DBGrdKshi, [this](int row) { DBGrdDBTbVw_KshiCellClick(row); });
+
+    side_ = new QWidget;
+    auto* s = new QVBoxLayout(side_);
+    s->setContentsMargins(0, 0, 0, 0);
+    s->addWidget(new QLabel(QStringLiteral("体检医生：")));
+    s->addWidget(DBLkpCmbBx_Tjysheng);
+    s->addWidget(BBtnSave);
+    s->addWidget(ChkBx_wcbzhi);
+    s->addWidget(DBGrdKshi, 1);
+}
+
+ResultEntryPage::~ResultEntryPage() = default;
+
+QWidget* ResultEntryPage::makeResultEditor(QWidget* parent, int row)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    // Typed numbers must stay as typed: no completion from the list.
+    combo->setCompleter(nullptr);
+    // The common results of the row's item ("xmid=" filter of the list).
+    const qint64 xmid = TjJguo.query().value(row, TjJguo.query().fieldIndex(QStringLiteral("xmid"))).toInteger();
+    if (QryCjjguo.isOpen()) {
+        const int item = QryCjjguo.fieldIndex(QStringLiteral("xmid")), text = QryCjjguo.fieldIndex(QStringLiteral("jguo"));
+        for (int r = 0; r < QryCjjguo.recordCount(); ++r)
+            if (QryCjjguo.value(r, item).toInteger() == xmid)
+                combo->addItem(QryCjjguo.value(r, text).toString());
+    }
+    combo->lineEdit()->setValidator(new ui::GbkLengthValidator(500, combo));
+    combo->lineEdit()->installEventFilter(this);
+    return combo;
+}
+
+bool ResultEntryPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // A double click in the open result cell opens the picker, as on the grid.
+    if (event->type() == QEvent::MouseButtonDblClick && cxGrdTjJguo->currentEditor()
+        && within(qobject_cast<QWidget*>(watched), cxGrdTjJguo->currentEditor())) {
+        cxGrdDBTbVw_TjJguoDblClick();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ResultEntryPage::FormShow()
+{
+    FillList(DBLkpCmbBx_Tjysheng, QryYhu, QStringLiteral("xming"), core::Session::current().CurrentUserId);
+    QryKshi.close();
+    CloseGrid();
+    TjJguo.create();
+    CreateDiagnosisWorkingTable(conn());
+    RchEdt_xjie->clear();
+    pending_.clear();
+    visitNumber_.clear();
+}
+
+void ResultEntryPage::CloseGrid()
+{
+    TjJguo.query().close();
+    previous_.clear();
+    visit_.clear();
+    ksid_ = 0;
+}
+
+void ResultEntryPage::OpenVisit(const QString& tjhao)
+{
+    visitNumber_ = tjhao;
+    QryKshi.close();
+    if (departments_ == Departments::Own) {
+        QryKshi.setSql(SqlText::format((QByteArray(DepartmentsOfVisit) + "and a.id=%d ").constData(), tjhao,
+                                       core::Session::current().CurrentDepartmentId));
+        QryKshi.open();
+    } else {
+        QryKshi.setSql(SqlText::format(DepartmentsOfVisit, tjhao));
+        QryKshi.open();
+        if (!QryKshi.locate(QStringLiteral("id"), core::Session::current().CurrentDepartmentId))
+            QryKshi.first();
+    }
+    if (!QryKshi.isEmpty())
+        LoadDepartmentResults();
+}
+
+void ResultEntryPage::DBGrdDBTbVw_KshiCellClick(int row)
+{
+    if (row < 0 || !QryKshi.isOpen() || row >= QryKshi.recordCount())
+        return;
+    QryKshi.setRecNo(row);
+    LoadDepartmentResults();
+}
+
+void ResultEntryPage::LoadDepartmentResults()
+{
+    if (!person_.isOpen() || person_.isEmpty() || !QryKshi.isOpen() || QryKshi.isEmpty() || QryKshi.recNo() < 0
+        || visitNumber_.isEmpty())
+        return;
+    db::Connection& c = conn();
+    const int ksid = int(QryKshi.field(QStringLiteral("id")).asInteger());
+    const QString& tjhao = visitNumber_;
+    TjJguo.query().close();
+    TjJguo.truncate();
+    c.execute(QStringLiteral("truncate table #tjian_jguo_zdjlun "));
+    // The department's stored diagnoses are the working ones until findings
+    // run again: a save that keeps the summary keeps them too.
+    c.execute(SqlText::format("insert into #tjian_jguo_zdjlun(ksid, tjhao, zyzduan) select ksid, tjhao, zyzduan from "
+                              "tjian_jguo_zdjlun where ksid=%d and tjhao='%s' order by id",
+                              ksid, tjhao));
+    // An item stored without its numeric flag counts as not numeric rather
+    // than refusing the whole department.
+    c.execute(SqlText::format(
+        "insert into #tjian_jguo(tjhao, zhxmid, xmid, xhao, jcjguo, dwei, ckxxian, cksxian, zcjguo, xxtshi, sxtshi, "
+        "tshi, jcbzhi, ycbzhi, szjgbzhi) select a.tjhao, a.zhxmid, a.xmid, a.xhao, a.jcjguo, a.dwei, a.ckxxian, "
+        "a.cksxian, a.zcjguo, a.xxtshi, a.sxtshi, a.tshi, a.jcbzhi, a.ycbzhi, isnull(b.szjgbzhi, 0) from tjian_jguo a   "
+        "inner join tjian_xmu b on b.id=a.xmid   inner join     (      select a.zhxmid      from tjian_zhxmu_sub a        "
+        "inner join tjian_zhxmu_main b on b.id=a.zhxmid      where b.ksid=%d and a.bzhi=1      group by a.zhxmid     ) "
+        "c on c.zhxmid=a.zhxmid where a.tjhao='%s' ",
+        ksid, tjhao));
+    visit_ = tjhao;
+    ksid_ = ksid;
+    pending_.clear();
+    previous_ = LoadPreviousResults(c, tjhao);
+    TjJguo.open();
+    cxGrdTjJguo->expandAll();
+
+    RchEdt_xjie->clear();
+    const db::ResultSet summary =
+        c.query(SqlText::format("select * from tjian_jguo_xjie where ksid=%d and tjhao='%s' ", ksid, tjhao));
+    if (summary.isEmpty()) {
+        ChkBx_wcbzhi->setChecked(false);
+    } else {
+        RchEdt_xjie->setPlainText(summary.value(0, QStringLiteral("xjie")).toString());
+        ChkBx_wcbzhi->setChecked(summary.value(0, QStringLiteral("wcbzhi")).toBool());
+    }
+    applyLock();
+    if (!cxGrdTjJguo->isVisible())
+        return;
+    cxGrdTjJguo->view()->setFocus();
+    if (hasRows())
+        Editor->focus(cxGrdTjJguo->displayRows().front(), QStringLiteral("jcjguo"));
+}
+
+bool ResultEntryPage::locked() const
+{
+    return ChkBx_wcbzhi->isChecked();
+}
+
+void ResultEntryPage::ChkBx_wcbzhiClick()
+{
+    applyLock();
+}
+
+void ResultEntryPage::applyLock()
+{
+    const bool lock = locked();
+    BBtnSave->setEnabled(!lock);
+    if (lock) {
+        cxGrdTjJguo->discardEditor();
+        cxGrdTjJguo->postEditedRow();
+    }
+    cxGrdTjJguo->setEditable(!lock);
+}
+
+bool ResultEntryPage::hasRows() const
+{
+    return TjJguo.query().isOpen() && !TjJguo.query().isEmpty();
+}
+
+QString ResultEntryPage::rowText(int row, const char* field) const
+{
+    const db::Query& q = TjJguo.query();
+    return q.value(row, q.fieldIndex(QString::fromLatin1(field))).toString();
+}
+
+const PreviousResult* ResultEntryPage::previousOf(int row) const
+{
+    if (previous_.empty())
+        return nullptr;
+    const db::Query& q = TjJguo.query();
+    const auto it = previous_.find(q.value(row, q.fieldIndex(QStringLiteral("xmid"))).toInteger());
+    return it == previous_.end() ? nullptr : &it->second;
+}
+
+void ResultEntryPage::exempt(QWidget* control)
+{
+    Editor->exempt(control);
+}
+
+bool ResultEntryPage::onKey(QKeyEvent* key, QWidget* focus)
+{
+    if (key->key() != Qt::Key_Down || key->modifiers() != Qt::NoModifier)
+        return false;
+    auto* combo = qobject_cast<QComboBox*>(cxGrdTjJguo->currentEditor());
+    if (!combo || cxGrdTjJguo->currentColumn() != colJcjguo || !within(focus, combo) || combo->view()->isVisible())
+        return false;
+    combo->showPopup();
+    return true;
+}
+
+bool ResultEntryPage::onEnter(const ui::WorkingTableEditor::Enter& e)
+{
+    if (!hasRows())
+        return false;
+    if (e.column == colJcjguo && !e.text.isEmpty() && !EvaluateRow(e.row, e.text))
+        return true;
+    MoveAfterEnter(e.row, e.column);
+    return true;
+}
+
+bool ResultEntryPage::EvaluateRow(int row, const QString& text)
+{
+    const ResultReference ref{rowText(row, "zcjguo"), rowText(row, "ckxxian"), rowText(row, "cksxian"),
+                              rowText(row, "xxtshi"), rowText(row, "sxtshi")};
+    const ResultEvaluation r = EvaluateResult(text, ref);
+    if (!r.valid) {
+        Dialogs::instance().message(NotANumberMessage);
+        return false;
+    }
+    return Editor->setRow(row, {{QStringLiteral("jcjguo"), text},
+                                {QStringLiteral("ycbzhi"), r.abnormal ? 1 : 0},
+                                {QStringLiteral("jcbzhi"), 1},
+                                {QStringLiteral("tshi"), r.tip}});
+}
+
+void ResultEntryPage::MoveAfterEnter(int row, int column)
+{
+    const std::vector<int> rows = cxGrdTjJguo->displayRows();
+    const auto at = std::find(rows.begin(), rows.end(), row);
+    if (at == rows.end())
+        return;
+    if (std::next(at) == rows.end()) {
+        RunFindings();
+        return;
+    }
+    if (column != colJcjguo) {
+        for (int c = column + 1; c < cxGrdTjJguo->columnCount(); ++c) {
+            if (cxGrdTjJguo->column(c).visible) {
+                cxGrdTjJguo->focusCell(row, c);
+                return;
+            }
+        }
+    }
+    // From the result cell, and past the row's last cell: the next row's result.
+    Editor->focus(*std::next(at), QStringLiteral("jcjguo"));
+}
+
+std::vector<FindingsRow> ResultEntryPage::findingsRows() const
+{
+    std::vector<FindingsRow> out;
+    const db::Query& q = TjJguo.query();
+    if (!q.isOpen())
+        return out;
+    auto flag = [&](int row, const char* field) { return q.value(row, q.fieldIndex(QString::fromLatin1(field))).toBool(); };
+    for (int row : cxGrdTjJguo->displayRows())
+        out.push_back({cxGrdTjJguo->displayText(row, colXmid), rowText(row, "jcjguo"), rowText(row, "dwei"),
+                       rowText(row, "tshi"), flag(row, "ycbzhi"), flag(row, "szjgbzhi")});
+    return out;
+}
+
+void ResultEntryPage::RunFindings()
+{
+    cxGrdTjJguo->postEditedRow();
+    pending_ = BuildDepartmentFindings(conn(), visit_, ksid_, findingsRows());
+    RchEdt_xjie->clear();
+    common::AppendRichLine(RchEdt_xjie, Qt::black, pending_);
+    RchEdt_xjie->setFocus();
+}
+
+void ResultEntryPage::cxGrdDBTbVw_TjJguoycbzhiPropertiesEditValueChanged(int row, bool checked)
+{
+    // Unticked: the row goes back to its normal result, without a tip.
+    if (checked)
+        return;
+    cxGrdTjJguo->setCellValue(row, colJcjguo, rowText(row, "zcjguo"));
+    cxGrdTjJguo->setCellValue(row, colTshi, QString());
+}
+
+TFSelect_JcJguo* ResultEntryPage::picker()
+{
+    if (!picker_)
+        picker_ = new TFSelect_JcJguo(window_);
+    return picker_;
+}
+
+void ResultEntryPage::cxGrdDBTbVw_TjJguoDblClick()
+{
+    if (!hasRows() || locked() || !cxGrdTjJguo->isEditable())
+        return;
+    const int row = cxGrdTjJguo->currentRow();
+    if (row < 0)
+        return;
+    TFSelect_JcJguo* p = picker();
+    p->setItem(TjJguo.query().value(row, TjJguo.query().fieldIndex(QStringLiteral("xmid"))).toInteger());
+    if (p->exec() != QDialog::Accepted)
+        return;
+    Editor->setRow(row, {{QStringLiteral("jcjguo"), p->result()}});
+    Editor->focus(row, QStringLiteral("jcjguo"));
+}
+
+void ResultEntryPage::commitOpenEditor()
+{
+    // What is typed in the open result cell counts, as if the grid had been left.
+    const int row = cxGrdTjJguo->currentRow();
+    QWidget* editor = cxGrdTjJguo->currentEditor();
+    if (row < 0 || !editor || !editor->isVisible() || cxGrdTjJguo->currentColumn() != colJcjguo)
+        return;
+    const QString text = cxGrdTjJguo->editorText();
+    if (text != rowText(row, "jcjguo"))
+        cxGrdTjJguo->setCellValue(row, colJcjguo, text);
+}
+
+bool ResultEntryPage::BBtnSaveClick()
+{
+    if (hasRows() && !locked()) {
+        commitOpenEditor();
+        cxGrdTjJguo->postEditedRow();
+    }
+    if (!person_.isOpen() || person_.isEmpty() || !QryKshi.isOpen() || QryKshi.isEmpty() || visit_.isEmpty()
+        || ksid_ <= 0)
+        return false;
+    if (DBLkpCmbBx_Tjysheng->currentIndex() < 0) {
+        Dialogs::instance().warning(QStringLiteral("请选择体检医生！"));
+        if (DBLkpCmbBx_Tjysheng->isEnabled())
+            DBLkpCmbBx_Tjysheng->setFocus();
+        return false;
+    }
+    const int doctorId = int(DBLkpCmbBx_Tjysheng->currentData().toLongLong());
+    const QString doctor = DBLkpCmbBx_Tjysheng->currentText();
+    db::Connection& c = conn();
+
+    pending_ = Dialogs::instance().confirm(QStringLiteral("是否自动生成科室小结？"))
+                   ? BuildDepartmentFindings(c, visit_, ksid_, findingsRows())
+                   : RchEdt_xjie->toPlainText();
+    RchEdt_xjie->clear();
+    // A summary last written by another doctor goes first, once: a box that
+    // was loaded with it already begins with it.
+    const db::ResultSet other = c.query(SqlText::format(
+        "select * from tjian_jguo_xjie where ksid=%d and tjhao='%s' and xjysid<>%d ", ksid_, visit_, doctorId));
+    if (!other.isEmpty()) {
+        const QString stored = other.value(0, QStringLiteral("xjie")).toString();
+        if (!pending_.startsWith(stored))
+            pending_ = stored + pending_;
+    }
+    common::AppendRichLine(RchEdt_xjie, Qt::black, pending_);
+
+    try {
+        db::Transaction t(c);
+        c.execute(SqlText::format("update tjian_jguo set jcjguo=a.jcjguo, tshi=a.tshi, jcbzhi=a.jcbzhi, "
+                                  "ycbzhi=a.ycbzhi, tjysid=%d, tjysheng='%s', tjsjian=getdate() from #tjian_jguo a "
+                                  "where tjian_jguo.tjhao=a.tjhao and tjian_jguo.zhxmid=a.zhxmid and "
+                                  "tjian_jguo.xmid=a.xmid ",
+                                  doctorId, doctor));
+        const QString now = core::ServerNow(c).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        if (!c.exists(SqlText::format("select * from tjian_jguo_xjie where ksid=%d and tjhao='%s' ", ksid_, visit_)))
+            c.execute(SqlText::format("insert into tjian_jguo_xjie(ksid, tjhao, xjie, xjysid, xjysheng, xjsjian, wcbzhi) "
+                                      "values(%d, '%s', '%s', %d, '%s', '%s', 1)",
+                                      ksid_, visit_, pending_, doctorId, doctor, now));
+        else
+            c.execute(SqlText::format("update tjian_jguo_xjie set xjie='%s', xjysid=%d, xjysheng='%s', xjsjian='%s', "
+                                      "wcbzhi=1 where ksid=%d and tjhao='%s' ",
+                                      pending_, doctorId, doctor, now, ksid_, visit_));
+        c.execute(SqlText::format("delete from tjian_jguo_zdjlun where ksid=%d and tjhao='%s' ", ksid_, visit_));
+        c.execute(SqlText::format("insert into tjian_jguo_zdjlun(ksid,tjhao,zyzduan) select ksid, tjhao, zyzduan from "
+                                  "#tjian_jguo_zdjlun where ksid=%d and tjhao='%s' ",
+                                  ksid_, visit_));
+        t.commit();
+    } catch (const std::exception& e) {
+        Dialogs::instance().error(QStringLiteral("保存体检结果时出现错误：%1").arg(db::ChineseMessage(e)));
+        return false;
+    }
+    ChkBx_wcbzhi->setChecked(false);
+    ChkBx_wcbzhi->setChecked(true);
+    applyLock();
+    if (afterSave)
+        afterSave();
+    return true;
+}
+
+}  // namespace tj::results

@@ -1,0 +1,226 @@
+#include "results/TFTjJguo_Jzlru.h"
+
+#include "core/ServerClock.h"
+#include "core/TDM.h"
+#include "platform/db/SqlText.h"
+#include "platform/ui/DataGrid.h"
+#include "results/ChiefExaminationPage.h"
+#include "results/ResultEntryPage.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace tj::results {
+
+using db::SqlText;
+
+TFTjJguo_Jzlru::TFTjJguo_Jzlru(QWidget* parent)
+    : VisitWindow(QStringLiteral("体检结果集中录入"), QStringLiteral("查询(&Q)"), true, parent),
+      QryRylbie(core::TDM::instance().Connection()),
+      QryLci(core::TDM::instance().Connection())
+{
+    QryRylbie.setSql(QStringLiteral("select * from tjian_rylbie order by id"));
+    openOnShow({&QryRylbie});
+    closeOnClose({&QryLci});
+
+    Results = new ResultEntryPage(this, QryRyuan, ResultEntryPage::Departments::All);
+    Chief = new ChiefExaminationPage(this, QryRyuan, Badge);
+    for (QWidget* w : std::initializer_list<QWidget*>{Header->EdtTjhao, Chief->Mm_zjie, Chief->Mm_jyi})
+        Results->exempt(w);
+    Results->afterSave = [this] { NextDepartment(); };
+
+    // 团体: a unit's persons registered within the days.
+    DBLkpCmbBx_Dwei = new QComboBox;
+    connect(DBLkpCmbBx_Dwei, &QComboBox::activated, this, &TFTjJguo_Jzlru::DBLkpCmbBx_DweiClick);
+    connect(&QryDwei, &db::Query::dataChanged, this,
+            [this] { FillList(DBLkpCmbBx_Dwei, QryDwei, QStringLiteral("mcheng"), -1); });
+    dtpBegin = new QDateEdit;
+    dtpEnd = new QDateEdit;
+    for (QDateEdit* d : {dtpBegin, dtpEnd}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
+    cxGrdRyuan = new ui::DataGrid;
+    const std::pair<const char*, const char*> persons[] = {
+        {"id", "档案号"},      {"xming", "姓名"},       {"xbie", "性别"},        {"csrqi", "出生日期"},
+        {"nling", "年龄"},     {"dwid", "所属单位"},    {"fzu", "分组"},         {"zdybhao", "自定义编号"},
+        {"whcdu", "文化程度"}, {"hyzkuang", "婚姻状况"}, {"mzu", "民族"},         {"xxing", "血型"},
+        {"sfzhao", "身份证号"}, {"jtdhua", "家庭电话"},  {"bgdhua", "办公电话"},  {"sji", "手机"},
+        {"yxiang", "邮箱"},    {"jguan", "籍贯"},       {"dzhi", "地址"},        {"ybian", "邮编"},
+        {"gzdwei", "工作单位"}, {"dlqkuang", "煅练情况"}, {"ysqkuang", "饮食情况"}, {"yan", "烟"},
+        {"jiu", "酒"},         {"jwbing", "既往病"},    {"jzbing", "家族病"},    {"pyjma", "拼音简码"},
+        {"rylbid", "人员类别"}};
+    for (const auto& [field, caption] : persons) {
+        const QString f = QString::fromLatin1(field), c = QString::fromUtf8(caption);
+        if (f == QLatin1String("dwid"))
+            cxGrdRyuan->addLookupColumn(f, c, QryDwei, QStringLiteral("id"), QStringLiteral("mcheng"), 140);
+        else if (f == QLatin1String("rylbid"))
+            cxGrdRyuan->addLookupColumn(f, c, QryRylbie, QStringLiteral("id"), QStringLiteral("mcheng"), 80);
+        else if (f == QLatin1String("csrqi"))
+            cxGrdRyuan->addColumn({.field = f, .caption = c, .width = 80, .format = QStringLiteral("yyyy-MM-dd")});
+        else
+            cxGrdRyuan->addColumn(f, c, f == QLatin1String("id") || f == QLatin1String("xbie") || f == QLatin1String("nling") ? 50 : 80);
+    }
+    cxGrdRyuan->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
+    cxGrdRyuan->sortBy(0);
+    cxGrdRyuan->setQuery(&QryRyuan);
+    connect(cxGrdRyuan, &ui::DataGrid::rowClicked, this, &TFTjJguo_Jzlru::cxGrdDBTbVw_RyuanCellClick);
+    SpaceClicks(cxGrdRyuan, [this](int row) { cxGrdDBTbVw_RyuanCellClick(row); });
+    auto* unitPage = new QWidget;
+    auto* u = new QGridLayout(unitPage);
+    u->setContentsMargins(4, 4, 4, 4);
+    auto* unitLabel = new QLabel(QStringLiteral("单位："));
+    unitLabel->setBuddy(DBLkpCmbBx_Dwei);
+    u->addWidget(unitLabel, 0, 0);
+    u->addWidget(DBLkpCmbBx_Dwei, 0, 1, 1, 3);
+    u->addWidget(new QLabel(QStringLiteral("登记日期：")), 1, 0);
+    u->addWidget(dtpBegin, 1, 1);
+    u->addWidget(new QLabel(QStringLiteral("至")), 1, 2);
+    u->addWidget(dtpEnd, 1, 3);
+    u->addWidget(cxGrdRyuan, 2, 0, 1, 4);
+    u->setRowStretch(2, 1);
+
+    // 历次: the chosen person's visits.
+    cxGrdLci = new ui::DataGrid;
+    const std::pair<const char*, const char*> visits[] = {
+        {"tjztai", "状态"}, {"jgbzhi", "结果"},  {"zjbzhi", "总检"},        {"tjhao", "体检号"},
+        {"zdybhao", "自定义编号"}, {"xming", "姓名"}, {"xbie", "性别"},   {"nling", "年龄"},
+        {"rylbmcheng", "人员类别"}, {"dwmcheng", "单位"}, {"sfsjian", "登记时间"}, {"tjsjian", "体检时间"}};
+    for (const auto& [field, caption] : visits) {
+        const QString f = QString::fromLatin1(field), c = QString::fromUtf8(caption);
+        if (f == QLatin1String("jgbzhi") || f == QLatin1String("zjbzhi"))
+            cxGrdLci->addCheckColumn(f, c, 36);
+        else if (f == QLatin1String("sfsjian") || f == QLatin1String("tjsjian"))
+            cxGrdLci->addColumn({.field = f, .caption = c, .width = 130, .format = QStringLiteral("yyyy-MM-dd hh:mm:ss")});
+        else
+            cxGrdLci->addColumn(f, c, 70);
+    }
+    cxGrdLci->setMultiSelect(true);
+    cxGrdLci->sortBy(3);
+    cxGrdLci->setQuery(&QryLci);
+
+    TabsLeft = new QTabWidget;
+    TabsLeft->addTab(unitPage, QStringLiteral("团体"));
+    TabsLeft->addTab(cxGrdLci, QStringLiteral("历次"));
+    auto* left = new QWidget;
+    left->setFixedWidth(290);
+    auto* l = new QVBoxLayout(left);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(Badge);
+    l->addWidget(TabsLeft, 1);
+
+    // Results, chief examination, unchecked items, previous summary.
+    auto* resultTab = new QWidget;
+    auto* rt = new QHBoxLayout(resultTab);
+    rt->setContentsMargins(2, 2, 2, 2);
+    rt->addWidget(Results->resultsPanel(), 1);
+    Results->sidePanel()->setFixedWidth(160);
+    rt->addWidget(Results->sidePanel());
+    auto* chiefTab = new QWidget;
+    auto* ct = new QHBoxLayout(chiefTab);
+    ct->setContentsMargins(2, 2, 2, 2);
+    ct->addWidget(Chief->entryPage(), 1);
+    Chief->actionsPanel()->setFixedWidth(220);
+    ct->addWidget(Chief->actionsPanel());
+    TabsRight = new QTabWidget;
+    TabsRight->addTab(resultTab, QStringLiteral("体检明细"));
+    TabsRight->addTab(chiefTab, QStringLiteral("体检总结与总检建议"));
+    TabsRight->addTab(Chief->uncheckedPage(), QStringLiteral("未检查体检项目"));
+    TabsRight->addTab(Chief->previousPage(), QStringLiteral("上次总检"));
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(left);
+    body->addWidget(TabsRight, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Header);
+    layout->addLayout(body, 1);
+    resize(1260, 940);
+}
+
+TFTjJguo_Jzlru::~TFTjJguo_Jzlru() = default;
+
+void TFTjJguo_Jzlru::FormShow()
+{
+    QryLci.close();
+    Results->FormShow();
+    Chief->FormShow();
+    const QDate today = core::ServerToday(core::TDM::instance().Connection()).date();
+    dtpBegin->setDate(today);
+    dtpEnd->setDate(today);
+    TabsRight->setCurrentIndex(0);
+    TabsLeft->setCurrentIndex(0);
+    ClearVisitShown();
+}
+
+void TFTjJguo_Jzlru::OpenHistory(qint64 ryid)
+{
+    // Persons without a unit have their visits listed too.
+    QryLci.close();
+    QryLci.setSql(SqlText::format(
+        "select a.tjztai, a.jgbzhi, zjbzhi, a.tjhao, b.zdybhao, b.xming, b.xbie, b.nling,   d.mcheng as rylbmcheng, "
+        "c.mcheng as dwmcheng, a.sfsjian, a.tjsjian from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   "
+        "left join tjian_dwei c on c.id=b.dwid   left join tjian_rylbie d on d.id=b.rylbid where a.ryid=%d ",
+        ryid));
+    QryLci.open();
+}
+
+void TFTjJguo_Jzlru::BBtnSearchClick()
+{
+    const QString number = Header->search(QryRyuan, Badge, [this] { Chief->ClearVisit(); });
+    if (number.isEmpty())
+        return;
+    OpenHistory(QryRyuan.field(QStringLiteral("id")).asInteger());
+    Chief->LoadChiefExamination(number);
+    Header->EdtTjhao->clear();
+    Header->EdtTjhao->setFocus();
+    Results->CloseGrid();
+    Results->OpenVisit(number);
+}
+
+void TFTjJguo_Jzlru::DBLkpCmbBx_DweiClick()
+{
+    if (DBLkpCmbBx_Dwei->currentIndex() < 0)
+        return;
+    QryRyuan.close();
+    QryRyuan.setSql(SqlText::format(
+        "select a.*, b.tjhao from tjian_ryuan a   inner join tjian_sfei_main b on b.ryid=a.id where b.zxbzhi=0 and "
+        "a.dwid=%d and b.sfsjian between '%s' and '%s' ",
+        DBLkpCmbBx_Dwei->currentData().toLongLong(), dtpBegin->date().toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
+        dtpEnd->date().toString(QStringLiteral("yyyy-MM-dd 23:59:59"))));
+    QryRyuan.open();
+}
+
+void TFTjJguo_Jzlru::cxGrdDBTbVw_RyuanCellClick(int row)
+{
+    if (row < 0 || !QryRyuan.isOpen() || row >= QryRyuan.recordCount())
+        return;
+    QryRyuan.setRecNo(row);
+    const QString number = QryRyuan.field(QStringLiteral("tjhao")).asString();
+    Badge->setNumber(number);
+    OpenHistory(QryRyuan.field(QStringLiteral("id")).asInteger());
+    Results->CloseGrid();
+    Results->OpenVisit(number);
+    Chief->LoadChiefExamination(number);
+}
+
+void TFTjJguo_Jzlru::NextDepartment()
+{
+    // On to the department after the saved one; the last one is shown again, locked.
+    db::Query& list = Results->QryKshi;
+    if (!list.isOpen() || !list.locate(QStringLiteral("id"), Results->department()))
+        return;
+    if (list.recNo() + 1 < list.recordCount())
+        list.next();
+    Results->LoadDepartmentResults();
+}
+
+}  // namespace tj::results
