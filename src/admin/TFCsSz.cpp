@@ -7,6 +7,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
+#include "platform/ui/Validators.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -46,6 +47,8 @@ TFCsSz::TFCsSz(QWidget* parent) : ui::WorkingWindow(parent)
     unitLayout->addWidget(new QLabel(QStringLiteral("体检中心名称："), unit));
     EdtZxmcheng = new QLineEdit(unit);
     EdtZxmcheng->setMinimumWidth(260);
+    // The name is stored as a parameter value: no longer than that column takes.
+    ui::LimitToColumn(EdtZxmcheng, TDM::instance().Connection(), QStringLiteral("tjian_csszhi"), QStringLiteral("zhi"));
     unitLayout->addWidget(EdtZxmcheng);
     pageLayout->addWidget(unit);
 

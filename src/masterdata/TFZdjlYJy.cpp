@@ -42,6 +42,9 @@ TFZdjlYJy::TFZdjlYJy(QWidget* parent)
     cxGrdKshi->setQuery(&QryKshi);
     cxGrdKshi->setMinimumWidth(220);
 
+    // The statement comes with the department chosen; the table is known now,
+    // so the boxes below take no more than its columns hold.
+    QryZdjl.setUpdateTable(QStringLiteral("tjian_zdjlyjyi"));
     Maint = new ui::MaintenanceController(this, QryZdjl, TDM::instance().QryCx());
     cxGrdZdjl = new ui::DataGrid(this);
     cxGrdZdjl->addColumn(QStringLiteral("zyzduan"), QStringLiteral("主要诊断"), 170);

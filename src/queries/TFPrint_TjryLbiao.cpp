@@ -3,7 +3,8 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "registration/VisitColumns.h"
+#include "platform/ui/Validators.h"
+#include "reports/VisitColumns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,11 +18,11 @@ TFPrint_TjryLbiao::TFPrint_TjryLbiao(QWidget* parent) : QueryWindow(QStringLiter
 {
     ChkDwei = addCheckFilter(QStringLiteral("按单位："), unitList());
     EdtXming = new QLineEdit(this);
-    EdtXming->setMaxLength(50);
+    ui::LimitLength(EdtXming, 50);
     EdtXming->setMinimumWidth(120);
     ChkXming = addCheckFilter(QStringLiteral("按姓名："), EdtXming);
     addDateRange(QStringLiteral("日期："));
-    registration::AddVisitColumns(Grid, registration::VisitListFields());
+    reports::AddVisitColumns(Grid, reports::VisitListFields());
     Grid->addSummary({3, ui::GridSummary::Kind::Count, QStringLiteral("0")});
 }
 

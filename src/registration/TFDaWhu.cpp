@@ -10,6 +10,7 @@
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MaintenanceController.h"
 #include "platform/ui/PhotoView.h"
+#include "platform/ui/Validators.h"
 #include "platform/capture/CaptureViews.h"
 #include "reports/VisitColumns.h"
 
@@ -57,7 +58,7 @@ TFDaWhu::TFDaWhu(QWidget* parent)
         check = new QCheckBox(caption, bar);
         box = new QLineEdit(bar);
         box->setMinimumWidth(width);
-        box->setMaxLength(50);
+        ui::LimitLength(box, 50);
         ui::InputWhileChecked(check, box);
         barLayout->addWidget(check);
         barLayout->addWidget(box);

@@ -13,6 +13,7 @@
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/LookupBox.h"
+#include "platform/ui/Validators.h"
 #include "registration/RegisterVisits.h"
 #include "registration/StaffImport.h"
 #include "registration/TFTjDj_Add.h"
@@ -189,6 +190,8 @@ TFTjDj::TFTjDj(QWidget* parent)
     }
     for (QLineEdit* e : {EdtTcJge, EdtSsHji, EdtYhJe})
         e->setAlignment(Qt::AlignRight);
+    // The typed package price is an amount: other keys are refused with a tip.
+    ui::SetValidator(EdtTcJge, new ui::NumberValidator(2, EdtTcJge));
     BtnDjcl = new QPushButton(QStringLiteral("登记处理"), foot);
     ChkPrintDjd = new QCheckBox(QStringLiteral("登记完打印导检单"), foot);
     ChkPreview = new QCheckBox(QStringLiteral("预览"), foot);

@@ -8,6 +8,7 @@
 #include "platform/ui/EnterMovesFocus.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/LookupBox.h"
+#include "platform/ui/Validators.h"
 #include "platform/ui/WorkingTableEditor.h"
 #include "registration/RegisterVisits.h"
 
@@ -98,6 +99,8 @@ TFTjDj_Dj::TFTjDj_Dj(QWidget* parent)
     }
     for (QLineEdit* e : {EdtTcJge, EdtSsHji, EdtYhJe})
         e->setAlignment(Qt::AlignRight);
+    // The typed package price is an amount: other keys are refused with a tip.
+    ui::SetValidator(EdtTcJge, new ui::NumberValidator(2, EdtTcJge));
     f.place(QStringLiteral("体检类别："), CmbTjlb);
     f.place(QStringLiteral("套餐价格："), EdtTcJge);
     f.place(QStringLiteral("收费员："), EdtSfy);

@@ -11,6 +11,7 @@
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/PhotoView.h"
+#include "platform/ui/Validators.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,7 +52,7 @@ TFVideo::TFVideo(QWidget* parent)
     left->addWidget(LblInfo);
     auto* search = new QHBoxLayout;
     EdtTjhao = new QLineEdit(this);
-    EdtTjhao->setMaxLength(50);
+    ui::LimitLength(EdtTjhao, 50);
     auto* lblTjhao = new QLabel(QStringLiteral("体检号："), this);
     lblTjhao->setBuddy(EdtTjhao);
     BtnQuery = new QPushButton(QStringLiteral("查询(&Q)"), this);

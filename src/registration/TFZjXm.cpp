@@ -4,6 +4,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyPreview.h"
+#include "platform/ui/Validators.h"
 #include "registration/TFZjXm_Add.h"
 #include "registration/TFZjXm_Dec.h"
 #include "reports/VisitColumns.h"
@@ -27,7 +28,7 @@ const char* const VisitSelect =
 TFZjXm::TFZjXm(QWidget* parent) : reports::QueryWindow(QStringLiteral("增减项目"), parent)
 {
     EdtTjhao = new QLineEdit(this);
-    EdtTjhao->setMaxLength(50);
+    ui::LimitLength(EdtTjhao, 50);
     EdtTjhao->setMinimumWidth(110);
     addFilter(QStringLiteral("体检号："), EdtTjhao);
     ChkDwei = addCheckFilter(QStringLiteral("单位："), unitList());

@@ -6,6 +6,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyPreview.h"
+#include "platform/ui/Validators.h"
 #include "registration/CancelVisits.h"
 #include "reports/VisitColumns.h"
 
@@ -21,7 +22,7 @@ using db::SqlText;
 TFZxTjhao::TFZxTjhao(QWidget* parent) : reports::QueryWindow(QStringLiteral("注销体检号"), parent)
 {
     EdtTjhao = new QLineEdit(this);
-    EdtTjhao->setMaxLength(50);
+    ui::LimitLength(EdtTjhao, 50);
     EdtTjhao->setMinimumWidth(110);
     ChkTjhao = addCheckFilter(QStringLiteral("体检号："), EdtTjhao, true);
     ChkDwei = addCheckFilter(QStringLiteral("单位："), unitList());

@@ -6,6 +6,7 @@
 #include "platform/ui/DetailLink.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyPreview.h"
+#include "platform/ui/Validators.h"
 #include "reports/DataGridPrintSource.h"
 #include "reports/ExamReport.h"
 #include "reports/VisitColumns.h"
@@ -31,9 +32,9 @@ TFPrint_TjbgCxun::TFPrint_TjbgCxun(QWidget* parent)
     ChkXming = addCheckFilter(QStringLiteral("按姓名："), EdtXming = new QLineEdit(this));
     ChkDahao = addCheckFilter(QStringLiteral("档案号："), EdtDahao = new QLineEdit(this));
     ChkTjhao = addCheckFilter(QStringLiteral("体检号："), EdtTjhao = new QLineEdit(this));
-    EdtXming->setMaxLength(50);
-    EdtDahao->setMaxLength(10);
-    EdtTjhao->setMaxLength(50);
+    ui::LimitLength(EdtXming, 50);
+    ui::LimitLength(EdtDahao, 10);
+    ui::LimitLength(EdtTjhao, 50);
     // Enter in a search box runs the search.
     for (QLineEdit* box : {EdtXming, EdtDahao, EdtTjhao})
         ui::EnterRuns(this, box, [this] { BtnQueryClick(); });

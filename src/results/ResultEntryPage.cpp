@@ -216,7 +216,7 @@ QWidget* ResultEntryPage::makeResultEditor(QWidget* parent, int row)
             if (QryCjjguo.value(r, item).toInteger() == xmid)
                 combo->addItem(QryCjjguo.value(r, text).toString());
     }
-    combo->lineEdit()->setValidator(new ui::GbkLengthValidator(500, combo));
+    ui::SetValidator(combo->lineEdit(), new ui::GbkLengthValidator(500, combo));
     combo->lineEdit()->installEventFilter(this);
     return combo;
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/PhotoView.h"
+#include "platform/ui/Validators.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -58,7 +59,7 @@ VisitHeader::VisitHeader(const QString& searchCaption, QWidget* parent) : QWidge
     row->setContentsMargins(0, 0, 0, 0);
     auto* number = new QLabel(QStringLiteral("体检号："));
     EdtTjhao = new QLineEdit;
-    EdtTjhao->setMaxLength(50);
+    ui::LimitLength(EdtTjhao, 50);
     EdtTjhao->setFixedWidth(150);
     number->setBuddy(EdtTjhao);
     BBtnSearch = new QPushButton(searchCaption);

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QToolTip>
 
 namespace tj::test {
 
@@ -38,8 +40,11 @@ void typeInto(QWidget* editor, const QString& text)
         QApplication::sendEvent(line, &key);
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
         memo->setPlainText(text);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(editor)) {
+        rich->setPlainText(text);
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        combo->setEditText(text);
+        if (combo->lineEdit())
+            typeInto(combo->lineEdit(), text);
     }
 }
 
@@ -49,6 +54,8 @@ QString shownText(QWidget* editor)
         return line->text();
     if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
         return memo->toPlainText();
+    if (auto* rich = qobject_cast<QTextEdit*>(editor))
+        return rich->toPlainText();
     if (auto* combo = qobject_cast<QComboBox*>(editor))
         return combo->currentText();
     return QString();
@@ -84,61 +91,141 @@ QStringList HostileCorpus()
     };
 }
 
-QStringList TypeHostileInput(ui::MaintenanceController& c, const ui::ScriptedDialogs& dialogs, const QString& keyField)
+namespace {
+
+// A refusal the clerk cannot act on: the database's own words.
+bool isDatabaseError(const QString& text)
+{
+    for (const char* words : {"将截断字符串", "语法错误", "SQL", "sqlite", "SQLITE", "constraint", "数据库错误", "错误代码"})
+        if (text.contains(QString::fromUtf8(words)))
+            return true;
+    return false;
+}
+
+// The last box that was a message, not a question the window asked.
+const ui::ScriptedDialogs::Shown* lastMessage(const ui::ScriptedDialogs& dialogs, std::size_t from)
+{
+    for (std::size_t i = dialogs.shown().size(); i > from; --i)
+        if (!dialogs.shown()[i - 1].wasQuestion)
+            return &dialogs.shown()[i - 1];
+    return nullptr;
+}
+
+bool takesText(QWidget* editor)
+{
+    if (!editor || !editor->isEnabled())
+        return false;
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        return !line->isReadOnly();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
+        return !memo->isReadOnly();
+    if (auto* rich = qobject_cast<QTextEdit*>(editor))
+        return !rich->isReadOnly();
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        return combo->isEditable();
+    return false;
+}
+
+}  // namespace
+
+QStringList TypeHostileInput(const std::vector<HostileField>& fields, const ui::ScriptedDialogs& dialogs)
 {
     QStringList problems;
-    db::Query& set = c.set();
-    if (set.isEmpty())
-        return {QStringLiteral("the window shows no row to edit")};
-    const qint64 key = set.field(keyField).asInteger();
-    const QString table = set.updateTable();
-    db::Connection& conn = set.connection();
-    auto stored = [&](const QString& field) {
-        return conn.scalar(db::SqlText::format("select %s from %s where %s=%d", field, table, keyField, key));
-    };
-
-    int tried = 0;
-    for (const auto& [editor, field] : c.textEditors()) {
-        if (!isTextColumn(c, field))
-            continue;
-        ++tried;
+    if (fields.empty())
+        return {QStringLiteral("no text field to type into")};
+    for (const HostileField& f : fields) {
         if (qEnvironmentVariableIsSet("TJ_HOSTILE_TRACE"))
-            qInfo("hostile input: %s", qPrintable(field));
+            qInfo("hostile input: %s", qPrintable(f.name));
         for (const QString& text : HostileCorpus()) {
-            const QString where = QStringLiteral("%1 ← “%2”").arg(field, brief(text));
+            const QString where = QStringLiteral("%1 ← “%2”").arg(f.name, brief(text));
             try {
-                const db::Value before = stored(field);
-                const std::size_t shownBefore = dialogs.shown().size();
-                c.BBtnEditClick();
-                if (!c.isEditing()) {
-                    problems << where + QStringLiteral(": the row could not be edited");
-                    return problems;
+                if (f.prepare)
+                    f.prepare();
+                QWidget* editor = f.editor();
+                if (!takesText(editor)) {
+                    problems << where + QStringLiteral(": the box does not take typed text");
+                    break;
                 }
+                const QString before = f.stored ? f.stored() : QString();
+                const std::size_t shownBefore = dialogs.shown().size();
+                QToolTip::hideText();
                 typeInto(editor, text);
                 const QString inEditor = shownText(editor);
-                if (c.BBtnSaveClick()) {
-                    const QString after = stored(field).toString();
-                    if (after != inEditor)
-                        problems << where + QStringLiteral(": stored “%1”, the editor showed “%2”").arg(brief(after), brief(inEditor));
+                // A memo keeps a line break as "\n" however it was typed.
+                if (inEditor != text && inEditor != QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"))) {
+                    const auto* told = lastMessage(dialogs, shownBefore);
+                    const bool tipped = QToolTip::isVisible() && hasChinese(QToolTip::text());
+                    if (!tipped && !(told && hasChinese(told->text)))
+                        problems << where + QStringLiteral(": the box took “%1” without a word").arg(brief(inEditor));
+                }
+                const std::size_t shownBeforeSave = dialogs.shown().size();
+                if (f.save()) {
+                    const auto* told = lastMessage(dialogs, shownBeforeSave);
+                    if (told && isDatabaseError(told->text))
+                        problems << where + QStringLiteral(": “%1”").arg(told->text);
+                    if (!f.stored)
+                        continue;
+                    const QString after = f.stored();
+                    const QString want = f.expected ? f.expected(inEditor) : inEditor;
+                    if (after != want)
+                        problems << where + QStringLiteral(": stored “%1”, the box showed “%2”").arg(brief(after), brief(want));
                     continue;
                 }
-                if (dialogs.shown().size() == shownBefore)
+                const auto* told = lastMessage(dialogs, shownBeforeSave);
+                if (!told)
                     problems << where + QStringLiteral(": refused without a message");
-                else if (!hasChinese(dialogs.last().text))
-                    problems << where + QStringLiteral(": refused with “%1”").arg(dialogs.last().text);
-                c.BBtnCancelClick();
-                if (!(stored(field) == before))
-                    problems << where + QStringLiteral(": the row changed although the save was refused");
+                else if (!hasChinese(told->text) || isDatabaseError(told->text))
+                    problems << where + QStringLiteral(": refused with “%1”").arg(told->text);
+                if (f.afterRefusal)
+                    f.afterRefusal();
+                if (f.stored && f.stored() != before)
+                    problems << where + QStringLiteral(": the stored value changed although the save was refused");
             } catch (const std::exception& e) {
                 problems << where + QStringLiteral(": %1").arg(QString::fromUtf8(e.what()));
-                if (c.isEditing())
-                    c.BBtnCancelClick();
+                if (f.afterRefusal)
+                    f.afterRefusal();
             }
         }
     }
-    if (tried == 0)
-        problems << QStringLiteral("no editor bound to a text column");
     return problems;
+}
+
+std::vector<HostileField> MaintenanceFields(ui::MaintenanceController& c, const QString& keyField)
+{
+    std::vector<HostileField> fields;
+    db::Query& set = c.set();
+    if (set.isEmpty())
+        return fields;
+    const qint64 key = set.field(keyField).asInteger();
+    const QString table = set.updateTable();
+    db::Connection* conn = &set.connection();
+    for (const auto& [widget, field] : c.textEditors()) {
+        if (!isTextColumn(c, field))
+            continue;
+        QWidget* editor = widget;
+        const QString name = field;
+        fields.push_back({
+            .name = QStringLiteral("%1.%2").arg(table, name),
+            .editor = [editor] { return editor; },
+            .save = [&c] { return c.BBtnSaveClick(); },
+            .stored = [conn, name, table, keyField, key] {
+                return conn->scalar(db::SqlText::format("select %s from %s where %s=%d", name, table, keyField, key)).toString();
+            },
+            .prepare = [&c] { c.BBtnEditClick(); },
+            .afterRefusal = [&c] {
+                if (c.isEditing())
+                    c.BBtnCancelClick();
+            },
+        });
+    }
+    return fields;
+}
+
+::testing::AssertionResult Held(const QStringList& problems)
+{
+    if (problems.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\n" << problems.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace tj::test

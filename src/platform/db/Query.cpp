@@ -562,7 +562,8 @@ void Query::setFilter(const QString& filterText)
         }
         parts << cur;
         static const QRegularExpression term(QStringLiteral("^\\s*\\[?([^\\s=<>\\]]+)\\]?\\s*(like|=|<>|!=)\\s*(.*?)\\s*$"),
-                                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+                                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption
+                                                 | QRegularExpression::DotMatchesEverythingOption);  // typed line breaks
         for (const QString& p : parts) {
             const auto m = term.match(p);
             if (!m.hasMatch())

@@ -790,4 +790,26 @@ void DataGrid::showEvent(QShowEvent* event)
     updateEditorForCurrent();
 }
 
+int DataGrid::textColumnWidth(const QString& field) const
+{
+    if (!query_ || field.isEmpty())
+        return 0;
+    const QString table = query_->updateTable();
+    if (table.isEmpty())
+        return 0;
+    if (table != textWidthsTable_) {
+        textWidths_.clear();
+        textWidthsTable_ = table;
+        try {
+            for (const db::ColumnInfo& c : query_->connection().tableColumns(table))
+                if ((c.type == QLatin1String("varchar") || c.type == QLatin1String("char")) && c.width > 0)
+                    textWidths_[c.name.toLower()] = c.width;
+        } catch (const db::SqlError&) {
+            // Columns that cannot be read leave the cells unlimited.
+        }
+    }
+    const auto it = textWidths_.find(field.toLower());
+    return it == textWidths_.end() ? 0 : it->second;
+}
+
 }  // namespace tj::ui

@@ -227,6 +227,9 @@ private:
     bool moveToNextCell();
     db::Value lookupValue(const GridColumn& c, const db::Value& v) const;
     void refreshLookups();
+    // The width of a varchar/char column of the data set's table, in GBK
+    // bytes; 0 when the field is no such column or the table is unknown.
+    int textColumnWidth(const QString& field) const;
 
     QTreeView* view_ = nullptr;
     DataGridModel* model_ = nullptr;
@@ -240,6 +243,9 @@ private:
     // Lookup names per column.
     mutable std::map<int, db::Lookup> lookupCache_;
     mutable bool lookupsDirty_ = true;
+    // Text column widths of the table they were read for.
+    mutable std::map<QString, int> textWidths_;
+    mutable QString textWidthsTable_;
     int groupColumn_ = -1;
     bool groupByText_ = false;
     bool expandNewGroups_ = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/ui/DataGridModel.h"
+#include "platform/ui/Validators.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -48,9 +49,22 @@ public:
             auto* combo = new QComboBox(parent);
             combo->setEditable(!c.pickListOnly);
             combo->addItems(c.pickList);
+            if (combo->lineEdit())
+                limit(combo->lineEdit(), c);
             return combo;
         }
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            limit(line, c);
+        return editor;
+    }
+
+    // A text cell takes no more than its column holds: a longer key or
+    // paste is refused with a tip instead of failing at the save.
+    void limit(QLineEdit* line, const GridColumn& c) const
+    {
+        if (const int width = grid_->textColumnWidth(c.field); width > 0)
+            LimitLength(line, width);
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override

@@ -91,7 +91,7 @@ void FormBuilder::limit(QLineEdit* edit, const QString& field)
         return;
     if (const auto column = c_->columnInfo(field))
         if (QValidator* v = ValidatorFor(*column, edit))
-            edit->setValidator(v);
+            SetValidator(edit, v);
 }
 
 QLineEdit* FormBuilder::text(const QString& caption, const QString& field, const FieldOptions& o)

@@ -395,9 +395,14 @@ void MaintenanceController::readColumns()
 {
     if (columnsRead_)
         return;
+    // A detail data set gets its statement only when its master row is
+    // chosen: its columns are read then.
+    const QString table = set_.updateTable();
+    if (table.isEmpty())
+        return;
     columnsRead_ = true;
     try {
-        for (const auto& c : set_.connection().tableColumns(set_.updateTable()))
+        for (const auto& c : set_.connection().tableColumns(table))
             columns_[c.name.toLower()] = c;
     } catch (const db::SqlError&) {
         columns_.clear();

@@ -2,6 +2,9 @@
 
 #include "platform/db/GbkText.h"
 
+#include <QLineEdit>
+#include <QToolTip>
+
 namespace tj::ui {
 
 int GbkBytes(const QString& text)
@@ -64,6 +67,36 @@ QValidator* ValidatorFor(const db::ColumnInfo& column, QObject* parent)
     if ((type == QLatin1String("varchar") || type == QLatin1String("char")) && column.width > 0)
         return new GbkLengthValidator(column.width, parent);
     return nullptr;
+}
+
+void SetValidator(QLineEdit* edit, QValidator* validator)
+{
+    edit->setValidator(validator);
+    QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit] {
+        QString tip;
+        if (const auto* width = dynamic_cast<const GbkLengthValidator*>(edit->validator()))
+            tip = QStringLiteral("最多 %1 个字节（一个汉字占两个字节），输入的内容太长，没有接受。").arg(width->maxBytes());
+        else if (dynamic_cast<const NumberValidator*>(edit->validator()))
+            tip = QStringLiteral("这里只能输入数字。");
+        else
+            tip = QStringLiteral("输入的内容不能接受。");
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), tip, edit);
+    });
+}
+
+void LimitLength(QLineEdit* edit, int maxBytes)
+{
+    SetValidator(edit, new GbkLengthValidator(maxBytes, edit));
+}
+
+void LimitToColumn(QLineEdit* edit, db::Connection& c, const QString& table, const QString& column)
+{
+    for (const db::ColumnInfo& info : c.tableColumns(table))
+        if (info.name.compare(column, Qt::CaseInsensitive) == 0) {
+            if (QValidator* v = ValidatorFor(info, edit))
+                SetValidator(edit, v);
+            return;
+        }
 }
 
 }  // namespace tj::ui

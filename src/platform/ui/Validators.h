@@ -9,6 +9,8 @@
 #include <QString>
 #include <QValidator>
 
+class QLineEdit;
+
 namespace tj::ui {
 
 // Bytes of the text in GBK, as a varchar column of the Chinese code page holds it.
@@ -39,6 +41,20 @@ private:
 // The validator for an editor of the column, or nullptr when the column
 // takes any text (text, image and unknown types).
 QValidator* ValidatorFor(const db::ColumnInfo& column, QObject* parent);
+
+// Puts the validator on the box. A key or a paste the validator refuses is
+// explained in a tip beside the box (how many bytes the column takes, or
+// that only numbers are taken), so a long paste is never dropped unseen.
+void SetValidator(QLineEdit* edit, QValidator* validator);
+
+// Text of at most maxBytes GBK bytes in the box, a longer key or paste
+// refused with the tip (in place of QLineEdit::setMaxLength, which cuts a
+// paste short without a word).
+void LimitLength(QLineEdit* edit, int maxBytes);
+
+// Puts on the box the validator of the column table.column (read from the
+// database), for a box that is not bound through a maintenance controller.
+void LimitToColumn(QLineEdit* edit, db::Connection& c, const QString& table, const QString& column);
 
 // Whether the column holds numbers (integers, bit, money, decimals, reals).
 bool IsNumberColumn(const QString& type);

@@ -1,0 +1,97 @@
+// Hostile input through the doctors' windows: result cells, the department
+// summary and the chief examiner's summary and advice. Each text is stored
+// as the box shows it, or refused with a message in Chinese.
+#include "ResultsFixture.h"
+
+#include "platform/db/SqlText.h"
+#include "platform/ui/DataGrid.h"
+#include "results/ChiefExaminationPage.h"
+#include "results/ResultEntryPage.h"
+#include "results/TFTjJguo_Fklru.h"
+#include "results/TFZjlru.h"
+#include "results/VisitHeader.h"
+#include "support/HostileInput.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+using tj::db::SqlText;
+using tj::test::HostileField;
+using tj::test::Held;
+
+namespace {
+
+class HostileResults : public tj::test::ResultsTest {};
+
+TEST_F(HostileResults, TheDepartmentDoctorsResultsAndSummary)
+{
+    tj::results::TFTjJguo_Fklru w;
+    open(w);
+    auto* page = w.Page;
+    // The visit loaded and, once saved, unlocked again for the next text.
+    auto reopen = [&] {
+        search(w.Header->EdtTjhao, QStringLiteral("0-1"));
+        if (page->locked())
+            page->ChkBx_wcbzhi->click();
+    };
+    // Saved without generating the summary, so the box is stored as typed.
+    auto save = [&] {
+        dialogs.answer(false);
+        return page->BBtnSaveClick();
+    };
+    // Row 0 is 血糖 (a number is expected), row 1 心脏听诊 (free text).
+    auto resultCell = [&](int row, int item) {
+        return HostileField{
+            .name = QStringLiteral("检查结果 %1").arg(row),
+            .editor = [=] {
+                page->Editor->focus(row, QStringLiteral("jcjguo"));
+                return page->cxGrdTjJguo->currentEditor();
+            },
+            .save = save,
+            .stored = [=, this] {
+                return text(SqlText::format("select jcjguo from tjian_jguo where tjhao='0-1' and xmid=%d", item));
+            },
+            .prepare = reopen,
+        };
+    };
+    const HostileField summary{
+        .name = QStringLiteral("科室小结"),
+        .editor = [=] { return page->RchEdt_xjie; },
+        .save = save,
+        .stored = [=, this] { return text(SqlText::format("select xjie from tjian_jguo_xjie where tjhao='0-1' and ksid=%d", nk)); },
+        .prepare = reopen,
+    };
+    EXPECT_TRUE(Held(tj::test::TypeHostileInput({resultCell(0, xt), resultCell(1, xzt), summary}, dialogs)));
+}
+
+TEST_F(HostileResults, TheChiefExaminersSummaryAndAdvice)
+{
+    storeResults(QStringLiteral("0-1"), ybjc, QStringLiteral("未见异常。"), {});
+    storeResults(QStringLiteral("0-1"), nk, QStringLiteral("血糖偏高。"), {QStringLiteral("血糖偏高")});
+    storeResults(QStringLiteral("0-1"), wk, QStringLiteral("未见异常。"), {});
+    tj::results::TFZjlru w;
+    open(w);
+    auto* page = w.Page;
+    auto reopen = [&] {
+        search(w.Header->EdtTjhao, QStringLiteral("0-1"));
+        if (page->ChkBx_wcbzhi->isChecked())
+            page->ChkBx_wcbzhi->click();
+    };
+    auto memo = [&](const QString& name, QPlainTextEdit* box, const char* column) {
+        return HostileField{
+            .name = name,
+            .editor = [=] { return box; },
+            .save = [=] { return page->BBtnSaveClick(); },
+            .stored = [=, this] {
+                return text(QStringLiteral("select %1 from tjian_jguo_zjian where tjhao='0-1'").arg(QLatin1String(column)));
+            },
+            .prepare = reopen,
+        };
+    };
+    EXPECT_TRUE(Held(tj::test::TypeHostileInput({memo(QStringLiteral("总检总结"), page->Mm_zjie, "tjzjie"),
+                                          memo(QStringLiteral("总检建议"), page->Mm_jyi, "zjjyi")},
+                                         dialogs)));
+}
+
+}  // namespace
