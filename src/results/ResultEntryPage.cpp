@@ -70,7 +70,7 @@ ResultEntryPage::ResultEntryPage(ui::WorkingWindow* window, db::Query& person, D
              {db::IdentityColumn(QStringLiteral("id"), QStringLiteral("bigint")),
               db::TextColumn(QStringLiteral("tjhao"), 50, true), db::Column(QStringLiteral("zhxmid"), QStringLiteral("int"), true),
               db::Column(QStringLiteral("xmid"), QStringLiteral("bigint"), true),
-              db::Column(QStringLiteral("xhao"), QStringLiteral("int"), true), db::TextColumn(QStringLiteral("jcjguo"), 500),
+              db::Column(QStringLiteral("xhao"), QStringLiteral("int"), true), db::TextColumn(QStringLiteral("jcjguo"), ResultTextBytes),
               db::TextColumn(QStringLiteral("dwei"), 50), db::TextColumn(QStringLiteral("ckxxian"), 50),
               db::TextColumn(QStringLiteral("cksxian"), 50), db::TextColumn(QStringLiteral("zcjguo"), 100),
               db::TextColumn(QStringLiteral("xxtshi"), 50), db::TextColumn(QStringLiteral("sxtshi"), 50),
@@ -216,7 +216,7 @@ QWidget* ResultEntryPage::makeResultEditor(QWidget* parent, int row)
             if (QryCjjguo.value(r, item).toInteger() == xmid)
                 combo->addItem(QryCjjguo.value(r, text).toString());
     }
-    ui::SetValidator(combo->lineEdit(), new ui::GbkLengthValidator(500, combo));
+    ui::SetValidator(combo->lineEdit(), new ui::GbkLengthValidator(ResultTextBytes, combo));
     combo->lineEdit()->installEventFilter(this);
     return combo;
 }

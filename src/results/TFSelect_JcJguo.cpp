@@ -2,6 +2,7 @@
 
 #include "core/TDM.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Validators.h"
 #include "results/VisitHeader.h"
 
 #include <QGridLayout>
@@ -55,7 +56,13 @@ TFSelect_JcJguo::TFSelect_JcJguo(QWidget* parent) : ui::WorkingWindow(parent), Q
     BBtnOk->setAutoDefault(false);
     BBtnCancel->setAutoDefault(false);
     connect(BBtnOk, &QPushButton::clicked, this, [this] {
-        result_ = MmJguo->toPlainText();
+        // The composition goes into a result cell: no longer than the cell holds.
+        const QString text = MmJguo->toPlainText();
+        if (!ui::FitsOrWarn(QStringLiteral("检查结果"), text, ResultTextBytes)) {
+            MmJguo->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        result_ = text;
         accept();
     });
     connect(BBtnCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -14,6 +14,9 @@ class DataGrid;
 
 namespace tj::results {
 
+// A result cell holds at most this many GBK bytes (tjian_jguo.jcjguo).
+constexpr int ResultTextBytes = 500;
+
 class TFSelect_JcJguo : public ui::WorkingWindow {
     Q_OBJECT
 public:

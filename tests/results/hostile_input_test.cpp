@@ -7,6 +7,7 @@
 #include "platform/ui/DataGrid.h"
 #include "results/ChiefExaminationPage.h"
 #include "results/ResultEntryPage.h"
+#include "results/TFSelect_JcJguo.h"
 #include "results/TFTjJguo_Fklru.h"
 #include "results/TFZjlru.h"
 #include "results/VisitHeader.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 
 using tj::db::SqlText;
@@ -63,6 +65,33 @@ TEST_F(HostileResults, TheDepartmentDoctorsResultsAndSummary)
         .prepare = reopen,
     };
     EXPECT_TRUE(Held(tj::test::TypeHostileInput({resultCell(0, xt), resultCell(1, xzt), summary}, dialogs)));
+}
+
+// The picker hands its composition to the result cell only when the cell can hold it.
+TEST_F(HostileResults, TheCommonResultPicker)
+{
+    tj::results::TFSelect_JcJguo picker;
+    picker.setItem(xzt);
+    open(picker);
+    const HostileField composition{
+        .name = QStringLiteral("选择检查结果"),
+        .editor = [&] { return picker.MmJguo; },
+        .save = [&] {
+            picker.BBtnOk->click();
+            return picker.result() == picker.MmJguo->toPlainText();
+        },
+        .stored = [&] { return picker.result(); },
+        .prepare = [&] { open(picker); },
+    };
+    EXPECT_TRUE(Held(tj::test::TypeHostileInput({composition}, dialogs)));
+
+    // One byte more than a result cell holds stays in the picker.
+    open(picker);
+    picker.MmJguo->setPlainText(QString(tj::results::ResultTextBytes + 1, QLatin1Char('x')));
+    picker.BBtnOk->click();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("检查结果太长：最多 500 个字节（一个汉字占两个字节），现在是 501 个字节！"));
+    EXPECT_TRUE(picker.isVisible());
+    EXPECT_NE(picker.result().size(), tj::results::ResultTextBytes + 1);
 }
 
 TEST_F(HostileResults, TheChiefExaminersSummaryAndAdvice)

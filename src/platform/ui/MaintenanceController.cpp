@@ -486,18 +486,14 @@ bool MaintenanceController::checkLengths()
         if (!column || column->width <= 0
             || (column->type != QLatin1String("varchar") && column->type != QLatin1String("char")))
             continue;
-        const int bytes = GbkBytes(current(b.field).toString());
-        if (bytes <= column->width)
+        const QString text = current(b.field).toString();
+        if (GbkBytes(text) <= column->width)
             continue;
         QString caption;
         for (QObject* o : window_->findChildren<QLabel*>())
             if (auto* l = static_cast<QLabel*>(o); l->buddy() == b.widget)
                 caption = l->text().remove(QLatin1Char('&')).remove(QStringLiteral("：")).remove(QLatin1Char(':'));
-        Dialogs::instance().warning(
-            QStringLiteral("%1太长：最多 %2 个字节（一个汉字占两个字节），现在是 %3 个字节！")
-                .arg(caption.isEmpty() ? QStringLiteral("输入的内容") : caption)
-                .arg(column->width)
-                .arg(bytes));
+        FitsOrWarn(caption, text, column->width);
         b.widget->setFocus(Qt::OtherFocusReason);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "platform/ui/Validators.h"
 
 #include "platform/db/GbkText.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QLineEdit>
 #include <QToolTip>
@@ -67,6 +68,18 @@ QValidator* ValidatorFor(const db::ColumnInfo& column, QObject* parent)
     if ((type == QLatin1String("varchar") || type == QLatin1String("char")) && column.width > 0)
         return new GbkLengthValidator(column.width, parent);
     return nullptr;
+}
+
+bool FitsOrWarn(const QString& caption, const QString& text, int maxBytes)
+{
+    const int bytes = GbkBytes(text);
+    if (bytes <= maxBytes)
+        return true;
+    Dialogs::instance().warning(QStringLiteral("%1太长：最多 %2 个字节（一个汉字占两个字节），现在是 %3 个字节！")
+                                    .arg(caption.isEmpty() ? QStringLiteral("输入的内容") : caption)
+                                    .arg(maxBytes)
+                                    .arg(bytes));
+    return false;
 }
 
 void SetValidator(QLineEdit* edit, QValidator* validator)

@@ -42,6 +42,10 @@ private:
 // takes any text (text, image and unknown types).
 QValidator* ValidatorFor(const db::ColumnInfo& column, QObject* parent);
 
+// Whether the text fits in maxBytes GBK bytes; if not, warns "<caption>太长：
+// 最多 n 个字节（一个汉字占两个字节），现在是 m 个字节！" and returns false.
+bool FitsOrWarn(const QString& caption, const QString& text, int maxBytes);
+
 // Puts the validator on the box. A key or a paste the validator refuses is
 // explained in a tip beside the box (how many bytes the column takes, or
 // that only numbers are taken), so a long paste is never dropped unseen.
