@@ -200,6 +200,7 @@ TEST_F(HostileInput, SearchBoxes)
 {
     using namespace tj::registration;
     TFDaWhu archive;
+    TFZhXmu combined;
     TFRyCx persons;
     TFTjDj group;
     TFZjXm items;
@@ -208,12 +209,19 @@ TEST_F(HostileInput, SearchBoxes)
     tj::reports::TFPrint_Djd_Ryuan guideSheets;
     tj::reports::TFPrint_TjbgCxun reports;
     tj::queries::TFPrint_TjryLbiao list;
-    for (QWidget* w : std::initializer_list<QWidget*>{&archive, &persons, &group, &items, &cancelling, &photo,
+    for (QWidget* w : std::initializer_list<QWidget*>{&archive, &combined, &persons, &group, &items, &cancelling, &photo,
                                                       &guideSheets, &reports, &list})
         w->show();
     QApplication::processEvents();
 
+    // The membership search of a combined item works while it is edited.
+    HostileField members = search(QStringLiteral("组合项目：简码"), combined.EdtJma, [&] { combined.BtnCxClick(); });
+    members.prepare = [&] {
+        if (!combined.Maint->isEditing())
+            combined.Maint->BBtnEditClick();
+    };
     const std::vector<HostileField> boxes = {
+        members,
         search(QStringLiteral("档案维护：档案号"), archive.EdtDah, [&] { archive.BtnQueryClick(); }, archive.ChkDah),
         search(QStringLiteral("档案维护：体检号"), archive.EdtTjhao, [&] { archive.BtnQueryClick(); }, archive.ChkTjhao),
         search(QStringLiteral("档案维护：姓名"), archive.EdtXming, [&] { archive.BtnQueryClick(); }, archive.ChkXming),
