@@ -9,6 +9,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
+#include "platform/ui/Validators.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,7 +38,7 @@ TFLogin::TFLogin(QWidget* parent) : QDialog(parent)
     CmbBxUser->setMaxVisibleItems(20);
     EdtPassword = new QLineEdit(this);
     EdtPassword->setEchoMode(QLineEdit::Password);
-    EdtPassword->setMaxLength(core::MaxPasswordLength);
+    ui::LimitChars(EdtPassword, core::MaxPasswordLength);
     ShpYearEnd = new QLabel(this);
     ShpYearEnd->setFixedSize(12, 12);
     LbYearEnd = new QLabel(this);

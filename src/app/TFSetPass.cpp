@@ -6,6 +6,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
+#include "platform/ui/Validators.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ TFSetPass::TFSetPass(QWidget* parent) : QDialog(parent)
         e->setEchoMode(QLineEdit::Password);
         // The login box takes at most this many characters: a longer new
         // password could never be typed there again.
-        e->setMaxLength(core::MaxPasswordLength);
+        ui::LimitChars(e, core::MaxPasswordLength);
     }
     BtnOk = new QPushButton(QStringLiteral("确定(&Y)"), this);
     BtnExit = new QPushButton(QStringLiteral("退出(&X)"), this);

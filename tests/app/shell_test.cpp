@@ -23,12 +23,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QStatusBar>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace tj::app;
@@ -375,6 +377,14 @@ TEST_F(Shell, PasswordChangeChecksTheStoredPassword)
     dlg.EdtOld->clear();
     dlg.BtnOkClick();
     ASSERT_TRUE(dlg.askingNew());
+    // A paste longer than the login takes is cut, and the box says so.
+    dlg.show();
+    QToolTip::hideText();
+    QKeyEvent paste(QEvent::KeyPress, 0, Qt::NoModifier, QString(30, QLatin1Char('p')));
+    QApplication::sendEvent(dlg.EdtNew1, &paste);
+    EXPECT_EQ(dlg.EdtNew1->text().size(), tj::core::MaxPasswordLength);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("最多 20 个字符，多出的内容没有输入。"));
     dlg.EdtNew1->setText(QStringLiteral("新密码1"));
     dlg.EdtNew2->setText(QStringLiteral("新密码2"));
     dlg.BtnOkClick();

@@ -102,6 +102,17 @@ void LimitLength(QLineEdit* edit, int maxBytes)
     SetValidator(edit, new GbkLengthValidator(maxBytes, edit));
 }
 
+void LimitChars(QLineEdit* edit, int maxChars)
+{
+    edit->setMaxLength(maxChars);
+    QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit] {
+        if (edit->validator())
+            return;  // the validator's own tip
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())),
+                           QStringLiteral("最多 %1 个字符，多出的内容没有输入。").arg(edit->maxLength()), edit);
+    });
+}
+
 void LimitToColumn(QLineEdit* edit, db::Connection& c, const QString& table, const QString& column)
 {
     for (const db::ColumnInfo& info : c.tableColumns(table))

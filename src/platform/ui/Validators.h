@@ -56,6 +56,10 @@ void SetValidator(QLineEdit* edit, QValidator* validator);
 // paste short without a word).
 void LimitLength(QLineEdit* edit, int maxBytes);
 
+// At most maxChars characters in the box (QLineEdit::setMaxLength), and a
+// key or a paste beyond them is said in the tip.
+void LimitChars(QLineEdit* edit, int maxChars);
+
 // Puts on the box the validator of the column table.column (read from the
 // database), for a box that is not bound through a maintenance controller.
 void LimitToColumn(QLineEdit* edit, db::Connection& c, const QString& table, const QString& column);
