@@ -33,7 +33,7 @@ TFTjJguo_Jzlru::TFTjJguo_Jzlru(QWidget* parent)
     closeOnClose({&QryLci});
 
     Results = new ResultEntryPage(this, QryRyuan, ResultEntryPage::Departments::All);
-    Chief = new ChiefExaminationPage(this, QryRyuan, Badge);
+    Chief = new ChiefExaminationPage(this, QryRyuan, Header, Badge);
     for (QWidget* w : std::initializer_list<QWidget*>{Header->EdtTjhao, Chief->Mm_zjie, Chief->Mm_jyi})
         Results->exempt(w);
     Results->afterSave = [this] { NextDepartment(); };

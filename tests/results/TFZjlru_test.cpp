@@ -6,10 +6,13 @@
 #include "platform/db/SqlText.h"
 #include "masterdata/TFZdjlYJy.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/report/Output.h"
+#include "platform/report/PageModel.h"
 #include "platform/ui/MaintenanceController.h"
 #include "results/ChiefExaminationPage.h"
 #include "results/TFZjlru.h"
 #include "results/VisitHeader.h"
+#include "support/PrintedOutput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +21,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 
 using tj::db::SqlText;
 using tj::results::ChiefExaminationPage;
@@ -249,6 +254,44 @@ TEST_F(ZjlruTest, UnknownNumbersClearThePage)
     EXPECT_FALSE(page->ZjZdjlun.query().isOpen());
     EXPECT_FALSE(page->QryWjxm.isOpen());
     EXPECT_FALSE(page->BBtnSaveClick());
+}
+
+TEST_F(ZjlruTest, PrintingMakesTheReportOfTheNumberShown)
+{
+    tj::report::OutputCapture capture;
+    EXPECT_FALSE(page->BBtnPrint->isEnabled());  // no visit yet
+    storeAll();
+    load();
+    page->BitBtn1Click();
+    ASSERT_TRUE(page->BBtnSaveClick());
+    ASSERT_TRUE(page->BBtnPrint->isEnabled());
+
+    // 打印预览 chooses the preview or the printer; cover and body every time.
+    for (const bool preview : {true, false}) {
+        capture.sent.clear();
+        page->ChkBx_Preview->setChecked(preview);
+        QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
+        QTest::qWait(200);  // a button's letter presses it as a click, released a moment later
+        ASSERT_EQ(capture.sent.size(), 1u);
+        EXPECT_EQ(capture.sent[0].how, preview ? tj::report::Output::Preview : tj::report::Output::PrintNoDialog);
+    }
+    // The pages as printed: the cover, the greeting with the name shown, the saved summary.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    tj::report::exportPdf(capture.sent[0].document, pdf);
+    const auto printed = tj::test::pdfText(pdf);
+    if (!printed)
+        GTEST_SKIP() << "pdftotext not installed";
+    // Blanks aside (they are spacing, not characters).
+    const QString found = QString(*printed).remove(QLatin1Char(' ')).remove(QChar(0x3000));
+    for (const QString& t : {QStringLiteral("健康体检报告"), QStringLiteral("0000000001") /* the number in code form */,
+                             QStringLiteral("尊敬的张三您好："), QStringLiteral("一、【一般检查】"),
+                             QStringLiteral("控制饮食，加强锻炼。")})
+        EXPECT_TRUE(found.contains(t)) << t.toStdString();
+
+    // An unknown number leaves nothing to print.
+    load(QStringLiteral("0-99"));
+    EXPECT_FALSE(page->BBtnPrint->isEnabled());
 }
 
 TEST_F(ZjlruTest, Screenshot)
