@@ -148,6 +148,14 @@ TEST_F(JzlruTest, Screenshot)
     shot(&w, QStringLiteral("TFTjJguo_Jzlru"));
     w.TabsRight->setCurrentIndex(2);
     shot(&w, QStringLiteral("TFTjJguo_Jzlru_unchecked"));
+    // Every department done, one diagnosis without advice: the chief page generated.
+    storeResults(QStringLiteral("0-1"), ybjc, QStringLiteral("未见异常。"), {});
+    storeResults(QStringLiteral("0-1"), nk, QStringLiteral("血糖偏高：7.2 mmol/L；心脏听诊：心律不齐 。"),
+                 {QStringLiteral("血糖偏高"), QStringLiteral("心律不齐")});
+    storeResults(QStringLiteral("0-1"), wk, QStringLiteral("未见异常。"), {});
+    db.execute(SqlText::format("insert into tjian_zdjlyjyi(ksid, zyzduan, jshi, jyi) values(%d, '血糖偏高', '', '复查空腹血糖。')", nk));
+    load();
+    w.Chief->BitBtn1Click();
     w.TabsRight->setCurrentIndex(1);
     shot(&w, QStringLiteral("TFTjJguo_Jzlru_chief"));
 }
