@@ -214,6 +214,11 @@ void TPrintForm::BtnOpenClick()
     openedFile_ = path;
     try {
         loadTemplate(path);
+    } catch (const SheetError& e) {
+        // The reason (damaged, protected by a password, not a workbook...) tells
+        // the clerk what to do about the file.
+        ui::Dialogs::instance().message(QStringLiteral("文件类型不正确,无法打开文件\n%1").arg(e.message()), QStringLiteral("提示"),
+                                        ui::Icon::Information);
     } catch (const std::exception&) {
         ui::Dialogs::instance().message(QStringLiteral("文件类型不正确,无法打开文件"), QStringLiteral("提示"), ui::Icon::Information);
     }

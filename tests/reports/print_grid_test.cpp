@@ -238,7 +238,8 @@ TEST(PrintForm, OpeningReadsSpreadsheetsAndRefusesOtherFiles)
     form.BtnOpenClick();
     EXPECT_EQ(form.lastOpenedFile(), dir.filePath("photo.xls"));
     ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(dialogs.last().text, "文件类型不正确,无法打开文件");
+    EXPECT_EQ(dialogs.last().text,
+              "文件类型不正确,无法打开文件\n文件不是电子表格，请选择 Excel 工作簿（.xls、.xlsx）或制表符分隔的文本文件。");
     EXPECT_EQ(dialogs.last().caption, "提示");
     EXPECT_EQ(dialogs.last().icon, ui::Icon::Information);
     EXPECT_EQ(form.sheet().texts(), staff.texts());  // the sheet is kept

@@ -362,6 +362,7 @@ struct SqliteConnection::Impl {
     // for statements that write.
     int run(sqlite3_stmt* st, ResultSet* rs, int maxRows = -1)
     {
+        const sqlfn::StatementClock clock;
         const int ncol = sqlite3_column_count(st);
         std::vector<char> money;
         if (ncol > 0 && rs) {

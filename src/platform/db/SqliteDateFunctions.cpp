@@ -463,7 +463,34 @@ QByteArray formatDateTime(qint64 ms)
 namespace {
 std::mutex fixedNowMutex;
 QByteArray fixedNow;
+thread_local QByteArray statementNow;
+
+QByteArray clockNow()
+{
+    timeval tv;
+    gettimeofday(&tv, nullptr);
+    tm lt;
+    const time_t secs = tv.tv_sec;
+    localtime_r(&secs, &lt);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday,
+                  lt.tm_hour, lt.tm_min, lt.tm_sec, int(tv.tv_usec / 1000));
+    return QByteArray(buf);
+}
 }  // namespace
+
+StatementClock::StatementClock()
+    : outer_(statementNow.isEmpty())
+{
+    if (outer_)
+        statementNow = clockNow();
+}
+
+StatementClock::~StatementClock()
+{
+    if (outer_)
+        statementNow.clear();
+}
 
 void setFixedNow(const QByteArray& stored)
 {
@@ -478,15 +505,7 @@ QByteArray now()
         if (!fixedNow.isEmpty())
             return fixedNow;
     }
-    timeval tv;
-    gettimeofday(&tv, nullptr);
-    tm lt;
-    const time_t secs = tv.tv_sec;
-    localtime_r(&secs, &lt);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday,
-                  lt.tm_hour, lt.tm_min, lt.tm_sec, int(tv.tv_usec / 1000));
-    return QByteArray(buf);
+    return statementNow.isEmpty() ? clockNow() : statementNow;
 }
 
 }  // namespace tj::db::sqlfn

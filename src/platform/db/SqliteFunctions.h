@@ -26,4 +26,18 @@ QByteArray now();
 // Fixes what now() gives ("yyyy-mm-dd hh:nn:ss.zzz"); empty restores the local time.
 void setFixedNow(const QByteArray& stored);
 
+// While one lives on a thread, now() gives the moment it was made: one
+// statement reads one time in all its rows, as the server does, instead of
+// a time that moves on from row to row. Nested clocks keep the outer time.
+class StatementClock {
+public:
+    StatementClock();
+    ~StatementClock();
+    StatementClock(const StatementClock&) = delete;
+    StatementClock& operator=(const StatementClock&) = delete;
+
+private:
+    bool outer_;
+};
+
 }  // namespace tj::db::sqlfn

@@ -108,6 +108,11 @@ TEST_F(Dialect, ExpressionsGiveTheServersResults)
     EXPECT_EQ(now.size(), 23) << now.toStdString();
     const QDateTime got = Value(now).toDateTime();
     EXPECT_TRUE(got >= before && got <= QDateTime::currentDateTime()) << now.toStdString();
+
+    // One statement reads one time in all its rows, however long it runs.
+    db->executeNative(QStringLiteral(
+        "CREATE TABLE many AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) SELECT i FROM n"));
+    EXPECT_EQ(cell(QStringLiteral("select count(*) from (select distinct getdate() t from many) x")), QStringLiteral("1"));
 }
 
 TEST_F(Dialect, UntranslatableConstructsFailNamingThem)
