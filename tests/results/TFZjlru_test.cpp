@@ -88,6 +88,22 @@ TEST_F(ZjlruTest, UncheckedItemsRefuseTheSaveAndTheCompletion)
     EXPECT_EQ(page->Mm_zjie->toPlainText(), QStringLiteral("一、【内科】未见异常"));
 }
 
+TEST_F(ZjlruTest, AnItemAddedAfterLoadingStillRefusesTheSave)
+{
+    storeAll();
+    load();
+    ASSERT_EQ(w.Badge->lbInfo->text(), QStringLiteral("此人所有体检项目检查完成，可以出总检报告了。"));
+    // The front desk adds 外科检查's item again meanwhile: unchecked.
+    db.execute(SqlText::format("insert into tjian_jguo(tjhao, zhxmid, xmid, xhao, jcbzhi, ycbzhi) values('0-1', %d, %d, 2, 0, 0)",
+                               wkZh, xzt));
+    EXPECT_FALSE(page->BBtnSaveClick());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("此人还有未体检项目，不能保存体检总结与总检建议！"));
+    page->ChkBx_wcbzhi->click();
+    EXPECT_FALSE(page->ChkBx_wcbzhi->isChecked());
+    EXPECT_EQ(status(), QStringLiteral("0|检中|1"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tjian_jguo_zjian")), 0);
+}
+
 TEST_F(ZjlruTest, GeneratedSummaryIsNumberedInDepartmentOrderAndAdviceComesFromTheDictionary)
 {
     storeAll();
