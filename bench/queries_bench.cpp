@@ -152,7 +152,7 @@ int main(int argc, char** argv)
          [&](db::SqliteConnection& conn) {
              queries::StatisticsCounts n;
              queries::RunExamStatistics(conn, Start, End, n);
-             queries::IncomeBySettlement(conn, Start, End);
+             queries::IncomeBySettlement(n);
          }},
         {QStringLiteral("TFPrint_KsYsGzlBbiao"), 1000, {queries::TFPrint_KsYsGzlBbiao::StatementFor(Start, End)}},
         {QStringLiteral("TFPrint_KsGzlBbiao"), 1000, {queries::TFPrint_KsGzlBbiao::StatementFor(department, Start, End)}},

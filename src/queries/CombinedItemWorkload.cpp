@@ -53,15 +53,20 @@ bool CombinedItemWorkload::Search()
 
 namespace {
 // Every department's combined items, or those of one doctor's result rows
-// (filter "a.tjysid=%d and ").
+// (filter "a.tjysid=%d and "). The visits are counted per combined item from
+// the different (visit, combined item) pairs first: the pairs come visit by
+// visit in the order of the registration time index and of the result rows'
+// index, so their distinctness costs no sorting, and only the pairs, not the
+// year's result rows, are grouped. A combined item's id is unique, so its
+// group holds the same visits as one by department, id and name would.
 QString byDepartmentStatement(const QString& filter, const QString& b, const QString& e)
 {
     return SqlText::format(
-        "select c.ksid, c.id, c.mcheng, count(distinct a.tjhao) as rci,   max(c.sfjge) as sfjge, "
-        "max(c.sfjge)*count(distinct a.tjhao) as sfje,   max(c.hsjge) as hsjge, max(c.hsjge)*count(distinct "
-        "a.tjhao) as hsje from tjian_jguo a   inner join tjian_sfei_main b on b.tjhao=a.tjhao   inner join "
-        "tjian_zhxmu_main c on c.id=a.zhxmid where a.jcbzhi=1 and b.zxbzhi=0 and %sb.sfsjian between '%s' and '%s' "
-        "group by c.ksid,c.id,c.mcheng order by c.ksid ",
+        "select c.ksid, c.id, c.mcheng, x.rci,   c.sfjge as sfjge, c.sfjge*x.rci as sfje,   c.hsjge as hsjge, "
+        "c.hsjge*x.rci as hsje from (select y.zhxmid, count(*) as rci from (select distinct b.sfsjian, b.id, a.zhxmid "
+        "from tjian_jguo a   inner join tjian_sfei_main b on b.tjhao=a.tjhao where a.jcbzhi=1 and b.zxbzhi=0 and "
+        "%sb.sfsjian between '%s' and '%s') y group by y.zhxmid) x   inner join tjian_zhxmu_main c on c.id=x.zhxmid "
+        "order by c.ksid ",
         filter, b, e);
 }
 }  // namespace

@@ -5,6 +5,8 @@
 #include "schema/Names.h"
 
 #include <array>
+#include <optional>
+#include <set>
 
 namespace tj::queries {
 
@@ -72,11 +74,6 @@ qint64 count(db::Connection& c, const QString& sql)
     return c.scalar(sql).toInteger();  // no row and NULL read as 0
 }
 
-qint64 rowsOf(db::Connection& c, const QString& sql)
-{
-    return qint64(c.query(sql).rows.size());
-}
-
 }  // namespace
 
 std::vector<StatisticsLine> StatisticsLines(const StatisticsCounts& counts)
@@ -101,18 +98,6 @@ QString StatisticsStatement(int line, const QString& b, const QString& e)
     const auto status = [line] {
         return line == 2 ? schema::StatusNotExamined : line == 3 ? schema::StatusExamining : schema::StatusCompleted;
     };
-    // Lines 11, 13, 15: the different combined items or items of the range's visits.
-    const auto different = [&](const char* column, const char* examined) {
-        return SqlText::format("select a.%s from tjian_jguo a   inner join tjian_sfei_main b on b.tjhao=a.tjhao where "
-                               "%sb.zxbzhi=0 and b.sfsjian between '%s' and '%s' group by a.%s ",
-                               column, examined, b, e, column);
-    };
-    // Lines 17 and 19: received or list amounts of the lines in force.
-    const auto amounts = [&](const char* column) {
-        return SqlText::format("select sum(%s) from tjian_sfei_sub a   inner join tjian_sfei_main b on b.id=a.sfid where "
-                               "a.hsbzhi=1 and b.zxbzhi=0 and b.sfsjian between '%s' and '%s' ",
-                               column, b, e);
-    };
     switch (line) {
     case 0: return QStringLiteral("insert into #tjian_sjcxun(tjxmmcheng, szhi) select '总档案号数', count(*) from tjian_ryuan ");
     case 1: return SqlText::format("select count(*) from tjian_sfei_main where sfsjian between '%s' and '%s' ", b, e);
@@ -123,14 +108,52 @@ QString StatisticsStatement(int line, const QString& b, const QString& e)
                                "'%s' and '%s' ",
                                status(), b, e);
     case 5: return SqlText::format("select count(*) from tjian_sfei_main where zxbzhi=1 and zxsjian between '%s' and '%s' ", b, e);
-    case 10: return different("zhxmid", "");
-    case 12: return different("zhxmid", "a.jcbzhi=1 and ");
-    case 14: return different("xmid", "");
-    case 16: return amounts("ssje");
-    case 18: return amounts("ysje");
-    default: return QString();  // computed from the counts
+    case 10:
+        // Lines 11, 13 and 15 count different combined items, examined
+        // combined items and items of the same result rows: their different
+        // triples are few, and one pass over the rows gives all three counts.
+        return SqlText::format("select distinct a.zhxmid, a.xmid, a.jcbzhi from tjian_jguo a   inner join tjian_sfei_main b "
+                               "on b.tjhao=a.tjhao where b.zxbzhi=0 and b.sfsjian between '%s' and '%s' ",
+                               b, e);
+    case 16:
+        // Lines 17 and 19, by settlement type for the income chart.
+        return SqlText::format("select b.jzlxing, sum(a.ssje), sum(a.ysje) from tjian_sfei_sub a   inner join "
+                               "tjian_sfei_main b on b.id=a.sfid where a.hsbzhi=1 and b.zxbzhi=0 and b.sfsjian between "
+                               "'%s' and '%s' group by b.jzlxing ",
+                               b, e);
+    default: return QString();  // computed from the counts or from the rows of line 11 or 17
     }
 }
+
+namespace {
+
+// Z, Zc and I from the different (combined item, item, examined) triples: a
+// NULL id is one value of its own, as a group of its own would be.
+void countDifferent(const db::ResultSet& triples, StatisticsCounts& n)
+{
+    std::set<std::optional<qint64>> combined, examined, items;
+    const auto key = [](const db::Value& v) { return v.isNull() ? std::nullopt : std::optional<qint64>(v.toInteger()); };
+    for (const auto& row : triples.rows) {
+        combined.insert(key(row[0]));
+        items.insert(key(row[1]));
+        if (!row[2].isNull() && row[2].toInteger() == 1)
+            examined.insert(key(row[0]));
+    }
+    n.Z = qint64(combined.size());
+    n.Zc = qint64(examined.size());
+    n.I = qint64(items.size());
+}
+
+void sumAmounts(const db::ResultSet& byType, StatisticsCounts& n)
+{
+    for (const auto& row : byType.rows) {
+        n.S += row[1].toCurrency();
+        n.T += row[2].toCurrency();
+        n.receivedByType.emplace_back(row[0].toInteger(), row[1].toCurrency());
+    }
+}
+
+}  // namespace
 
 bool RunExamStatistics(db::Connection& c, const QString& b, const QString& e, StatisticsCounts& n,
                        const StatisticsStep& step)
@@ -153,11 +176,8 @@ bool RunExamStatistics(db::Connection& c, const QString& b, const QString& e, St
         case 3: n.N2 = count(c, sql); break;
         case 4: n.N3 = count(c, sql); break;
         case 5: n.X = count(c, sql); break;
-        case 10: n.Z = rowsOf(c, sql); break;
-        case 12: n.Zc = rowsOf(c, sql); break;
-        case 14: n.I = rowsOf(c, sql); break;
-        case 16: n.S = c.scalar(sql).toCurrency(); break;
-        case 18: n.T = c.scalar(sql).toCurrency(); break;
+        case 10: countDifferent(c.query(sql), n); break;
+        case 16: sumAmounts(c.query(sql), n); break;
         default: break;
         }
         c.execute(SqlText::format("insert into #tjian_sjcxun(tjxmmcheng, szhi) values('%s', '%s') ",
@@ -166,17 +186,12 @@ bool RunExamStatistics(db::Connection& c, const QString& b, const QString& e, St
     return true;
 }
 
-std::vector<std::pair<QString, Currency>> IncomeBySettlement(db::Connection& c, const QString& b, const QString& e)
+std::vector<std::pair<QString, Currency>> IncomeBySettlement(const StatisticsCounts& n)
 {
-    const db::ResultSet rs = c.query(SqlText::format(
-        "select b.jzlxing, sum(a.ssje) from tjian_sfei_sub a   inner join tjian_sfei_main b on b.id=a.sfid where "
-        "a.hsbzhi=1 and b.zxbzhi=0 and b.sfsjian between '%s' and '%s' group by b.jzlxing ",
-        b, e));
     Currency paid, onAccount, other;
-    for (const auto& row : rs.rows) {
-        const qint64 type = row[0].toInteger();
+    for (const auto& [type, amount] : n.receivedByType) {
         Currency& to = type == schema::SettlePaidAtRegistration ? paid : type == schema::SettleOnAccount ? onAccount : other;
-        to += row[1].toCurrency();
+        to += amount;
     }
     std::vector<std::pair<QString, Currency>> out;
     if (!paid.isZero())

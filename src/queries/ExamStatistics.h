@@ -23,6 +23,8 @@ struct StatisticsCounts {
     qint64 I = 0;           // different items
     db::Currency S;         // received amounts of the lines in force
     db::Currency T;         // list amounts of the lines in force
+    // S by settlement type (jzlxing, 0 where none is stored), in the order read.
+    std::vector<std::pair<qint64, db::Currency>> receivedByType;
 };
 
 struct StatisticsLine {
@@ -39,7 +41,10 @@ std::vector<StatisticsLine> StatisticsLines(const StatisticsCounts& counts);
 void CreateStatisticsTable(db::Connection& c);
 
 // The statement of line k (0-based) for the day range; empty for the lines
-// computed from the counts of others.
+// computed from the counts of others. One statement serves lines 11, 13 and
+// 15 (the different combined item, item and examination flag triples of the
+// range's result rows, read in one pass), and one lines 17 and 19 (both
+// amounts per settlement type).
 QString StatisticsStatement(int line, const QString& rangeStart, const QString& rangeEnd);
 
 // Called before each of the twenty lines (0-based); false stops.
@@ -52,8 +57,8 @@ bool RunExamStatistics(db::Connection& c, const QString& rangeStart, const QStri
                        const StatisticsStep& step = {});
 
 // Received amounts of the range's visits by settlement type (现结, 记帐, and
-// 其他 for any other value), in that order, leaving out empty ones.
-std::vector<std::pair<QString, db::Currency>> IncomeBySettlement(db::Connection& c, const QString& rangeStart,
-                                                                 const QString& rangeEnd);
+// 其他 for any other value), in that order, leaving out empty ones; from the
+// counts of a finished run.
+std::vector<std::pair<QString, db::Currency>> IncomeBySettlement(const StatisticsCounts& counts);
 
 }  // namespace tj::queries

@@ -60,7 +60,7 @@ bool TFPrint_TjsjCxun::Search()
                             {QStringLiteral("检完"), double(counts_.N3)},
                             {QStringLiteral("注销"), double(counts_.X)}});
     std::vector<QueryChart::Point> income;
-    for (const auto& [name, amount] : IncomeBySettlement(c, rangeStart(), rangeEnd()))
+    for (const auto& [name, amount] : IncomeBySettlement(counts_))
         income.push_back({name, amount.rounded(2).toDouble()});
     ChartIncome->setPoints(income);
     return true;

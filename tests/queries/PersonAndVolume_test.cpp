@@ -259,6 +259,40 @@ TEST_F(PersonAndVolume, ChiefExaminationsPerDayOverAMonthEndWithTheDayChart)
     shot(&w, QStringLiteral("chart_TFPrint_DwRTjlCxun"));
 }
 
+// The day columns are day ranges up to 23:59:59: a chief examination in the
+// last fraction of a second of a day inside the range is in none of them,
+// while its day still gets a column and its unit a row; 23:59:59 itself
+// still counts.
+TEST_F(PersonAndVolume, ChiefExaminationsAtTheEndOfADay)
+{
+    struct Case {
+        int unit;
+        QString chiefAt;
+    };
+    int n = 0;
+    for (const Case& c : {Case{u2, QStringLiteral("2024-06-20 12:00:00")}, Case{u2, QStringLiteral("2024-06-20 23:59:59")},
+                          Case{u2, QStringLiteral("2024-06-20 23:59:59.500")},
+                          Case{u1, QStringLiteral("2024-06-21 23:59:59.997")}}) {
+        const QString tjhao = QStringLiteral("9-%1").arg(++n);
+        add({.tjhao = tjhao, .ryid = db.addPerson({.name = tjhao, .dwid = c.unit}), .dwid = c.unit,
+             .registered = QStringLiteral("2024-06-19 08:00:00"), .status = QStringLiteral("检完"), .chiefAt = c.chiefAt});
+    }
+    queries::TFPrint_DwRTjlCxun w;
+    w.show();
+    w.DtpBegin->setDate(QDate(2024, 6, 20));
+    w.DtpEnd->setDate(QDate(2024, 6, 22));
+    w.BtnQueryClick();
+    ASSERT_EQ(w.Grid->columnCount(), 3);
+    EXPECT_EQ(w.Grid->column(1).caption, QStringLiteral("2024-06-20"));
+    EXPECT_EQ(w.Grid->column(2).caption, QStringLiteral("2024-06-21"));
+    std::map<QString, QStringList> rows;
+    for (int r : w.Grid->displayRows())
+        rows[w.Grid->displayText(r, 0)] = {w.Grid->displayText(r, 1), w.Grid->displayText(r, 2)};
+    const std::map<QString, QStringList> want = {{QStringLiteral("东江电子"), {QStringLiteral("2"), QStringLiteral("0")}},
+                                                 {QStringLiteral("岚川机械厂"), {QStringLiteral("0"), QStringLiteral("0")}}};
+    EXPECT_EQ(rows, want);
+}
+
 }  // namespace
 
 namespace {

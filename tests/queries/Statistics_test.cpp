@@ -123,6 +123,27 @@ TEST_F(Statistics, ADayWithoutRegistrationsGivesZeroForEveryRateAndAverage)
     }
 }
 
+// Lines 11, 13 and 15 count different combined items and items: a combined
+// item with no examined row counts in 11 but not in 13, one examined on one
+// visit and not on another counts in both, and an item taken twice once.
+TEST_F(Statistics, CombinedItemsExaminedAndNotInJuly)
+{
+    const int p1 = db.addPerson({.name = QStringLiteral("七月甲")}), p2 = db.addPerson({.name = QStringLiteral("七月乙")});
+    add({.tjhao = QStringLiteral("0-7"), .ryid = p1, .registered = QStringLiteral("2024-07-02 08:00:00"), .items = {z1, z2}});
+    add({.tjhao = QStringLiteral("0-8"), .ryid = p2, .registered = QStringLiteral("2024-07-03 08:00:00"), .items = {z2}});
+    db.execute(SqlText::format("update tjian_jguo set jcbzhi=1 where tjhao='0-7' and zhxmid=%d", z2));
+    queries::TFPrint_TjsjCxun w;
+    w.show();
+    w.DtpBegin->setDate(QDate(2024, 7, 1));
+    w.DtpEnd->setDate(QDate(2024, 7, 31));
+    w.BtnQueryClick();
+    // Z = 2 (内科检查, 腹部B超), Zc = 1 (腹部B超), I = 3 over A = 2 visits.
+    const QStringList v = values(w);
+    EXPECT_EQ(v.mid(10, 6), (QStringList{QStringLiteral("2"), QStringLiteral("1.00"), QStringLiteral("1"),
+                                         QStringLiteral("50.00％"), QStringLiteral("3"), QStringLiteral("1.50")}));
+    EXPECT_EQ(w.counts().Zc, 1);
+}
+
 TEST(StatisticsLines, QuotientsRoundToFourDecimalsThenTwo)
 {
     struct Case {
