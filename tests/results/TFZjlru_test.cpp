@@ -190,6 +190,7 @@ TEST_F(ZjlruTest, SaveCompletesTheVisitAndTheBoxFollowsTheClerk)
     EXPECT_TRUE(page->ChkBx_wcbzhi->isChecked());
     EXPECT_TRUE(page->Mm_zjie->isReadOnly());
     EXPECT_FALSE(page->BBtnSave->isEnabled());
+    EXPECT_FALSE(page->BitBtn1->isEnabled());  // nothing to generate into read-only boxes
 
     // Unticked by the clerk: open again at once; ticked: completed again.
     page->ChkBx_wcbzhi->click();
