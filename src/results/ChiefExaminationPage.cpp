@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/WorkingWindow.h"
+#include "reports/ExamReport.h"
 #include "results/PreviousResults.h"
 #include "results/VisitHeader.h"
 #include "schema/Names.h"
@@ -22,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -59,7 +61,8 @@ QPlainTextEdit* memo(bool readOnly)
 
 }  // namespace
 
-ChiefExaminationPage::ChiefExaminationPage(ui::WorkingWindow* window, db::Query& person, VisitBadge* badge)
+ChiefExaminationPage::ChiefExaminationPage(ui::WorkingWindow* window, db::Query& person, VisitHeader* header,
+                                           VisitBadge* badge)
     : QObject(window),
       QryYhu(conn()),
       QryWjxm(conn()),
@@ -73,6 +76,7 @@ ChiefExaminationPage::ChiefExaminationPage(ui::WorkingWindow* window, db::Query&
                QStringLiteral("select * from #tjian_zjian_zdjlun order by ksxhao,jlxhao ")),
       window_(window),
       person_(person),
+      header_(header),
       badge_(badge)
 {
     QryYhu.setSql(QStringLiteral("select * from pub_yhu order by id"));
@@ -108,14 +112,12 @@ ChiefExaminationPage::ChiefExaminationPage(ui::WorkingWindow* window, db::Query&
     // Buttons, boxes, note and the visit's diagnoses.
     BitBtn1 = new QPushButton(QStringLiteral("生成总结与建议"));
     BBtnSave = new QPushButton(QStringLiteral("保存(&S)"));
-    // The report layout is not part of this program yet.
     BBtnPrint = new QPushButton(QStringLiteral("打印报告(&P)"));
-    BBtnPrint->setEnabled(false);
     for (QPushButton* b : {BitBtn1, BBtnSave, BBtnPrint})
         b->setAutoDefault(false);
     ChkBx_wcbzhi = new QCheckBox(QStringLiteral("完成（锁定）"));
     ChkBx_Preview = new QCheckBox(QStringLiteral("打印预览"));
-    ChkBx_Preview->setEnabled(false);
+    ChkBx_Preview->setChecked(true);
     LblNote = new QLabel(QStringLiteral("　　请仔细检查下面列表中的诊断结论，显示为红色的为没有对应的建议，请及时维护，"
                                         "维护后此诊断结论对应的建议即可使用。维护方法：双击红色行，在弹出的对话框中进行"
                                         "修改并保存。"));
@@ -140,6 +142,7 @@ ChiefExaminationPage::ChiefExaminationPage(ui::WorkingWindow* window, db::Query&
     connect(DBGrdZdjlun, &ui::DataGrid::rowDoubleClicked, this, &ChiefExaminationPage::DBGrdDBTbVw_ZdjlunDblClick);
     connect(BitBtn1, &QPushButton::clicked, this, &ChiefExaminationPage::BitBtn1Click);
     connect(BBtnSave, &QPushButton::clicked, this, [this] { BBtnSaveClick(); });
+    connect(BBtnPrint, &QPushButton::clicked, this, [this] { ui::guarded([this] { BBtnPrintClick(); }); });
     connect(ChkBx_wcbzhi, &QCheckBox::clicked, this, &ChiefExaminationPage::ChkBx_wcbzhiClick);
     actions_ = new QWidget;
     auto* a = new QVBoxLayout(actions_);
@@ -208,6 +211,7 @@ void ChiefExaminationPage::FormShow()
 void ChiefExaminationPage::ClearVisit()
 {
     visit_.clear();
+    BBtnPrint->setEnabled(false);
     badge_->clearInfo();
     Mm_zjie->clear();
     Mm_jyi->clear();
@@ -238,6 +242,7 @@ bool ChiefExaminationPage::LoadChiefExamination(const QString& tjhao)
 {
     db::Connection& c = conn();
     visit_ = tjhao;
+    BBtnPrint->setEnabled(true);
     Mm_zjie->clear();
     Mm_jyi->clear();
     ZjZdjlun.query().close();
@@ -422,6 +427,16 @@ void ChiefExaminationPage::DBGrdDBTbVw_ZdjlunDblClick(int row)
         return;
     // Read again: the row loses its colour once the dictionary has the entry.
     fillDiagnoses();
+}
+
+void ChiefExaminationPage::BBtnPrintClick()
+{
+    // Only a visit that was found has a report; the number is the one shown.
+    const QString number = badge_->number();
+    if (visit_.isEmpty() || number.isEmpty() || !person_.isOpen() || person_.isEmpty())
+        return;
+    reports::PrintExamReport(number, header_->EdtXming->text(), header_->EdtXbie->text(), header_->EdtNling->text(),
+                             header_->EdtDwei->text(), ChkBx_Preview->isChecked(), true, true, window_);
 }
 
 void ChiefExaminationPage::writeStatus(bool completed)

@@ -28,13 +28,15 @@ class WorkingWindow;
 namespace tj::results {
 
 class VisitBadge;
+class VisitHeader;
 
 class ChiefExaminationPage : public QObject {
     Q_OBJECT
 public:
     // person: the window's person query; generating and saving need a row
-    // in it. badge: where the information line is shown.
-    ChiefExaminationPage(ui::WorkingWindow* window, db::Query& person, VisitBadge* badge);
+    // in it. header: the person's texts the report prints. badge: the
+    // loaded number and where the information line is shown.
+    ChiefExaminationPage(ui::WorkingWindow* window, db::Query& person, VisitHeader* header, VisitBadge* badge);
     ~ChiefExaminationPage() override;
 
     // The pages and the panel the windows place: the summary and advice
@@ -63,6 +65,9 @@ public:
     void ChkBx_wcbzhiClick();
     // A diagnosis completed or corrected in the diagnosis dictionary.
     void DBGrdDBTbVw_ZdjlunDblClick(int row);
+    // 打印报告: the examination report of the number shown, cover and body,
+    // in the preview when 打印预览 is ticked, else to the printer.
+    void BBtnPrintClick();
 
     // The loaded visit; empty while none is.
     const QString& visit() const { return visit_; }
@@ -102,6 +107,7 @@ private:
 
     ui::WorkingWindow* window_;
     db::Query& person_;
+    VisitHeader* header_;
     VisitBadge* badge_;
     QString visit_;
     QWidget* entry_ = nullptr;

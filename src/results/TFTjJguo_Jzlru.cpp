@@ -33,7 +33,7 @@ TFTjJguo_Jzlru::TFTjJguo_Jzlru(QWidget* parent)
     closeOnClose({&QryLci});
 
     Results = new ResultEntryPage(this, QryRyuan, ResultEntryPage::Departments::All);
-    Chief = new ChiefExaminationPage(this, QryRyuan, Badge);
+    Chief = new ChiefExaminationPage(this, QryRyuan, Header, Badge);
     for (QWidget* w : std::initializer_list<QWidget*>{Header->EdtTjhao, Chief->Mm_zjie, Chief->Mm_jyi})
         Results->exempt(w);
     Results->afterSave = [this] { NextDepartment(); };
@@ -68,7 +68,7 @@ TFTjJguo_Jzlru::TFTjJguo_Jzlru(QWidget* parent)
         else if (f == QLatin1String("csrqi"))
             cxGrdRyuan->addColumn({.field = f, .caption = c, .width = 80, .format = QStringLiteral("yyyy-MM-dd")});
         else
-            cxGrdRyuan->addColumn(f, c, f == QLatin1String("id") || f == QLatin1String("xbie") || f == QLatin1String("nling") ? 50 : 80);
+            cxGrdRyuan->addColumn(f, c, f == QLatin1String("id") ? 66 : f == QLatin1String("xbie") || f == QLatin1String("nling") ? 50 : 80);
     }
     cxGrdRyuan->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
     cxGrdRyuan->sortBy(0);
@@ -80,14 +80,18 @@ TFTjJguo_Jzlru::TFTjJguo_Jzlru(QWidget* parent)
     u->setContentsMargins(4, 4, 4, 4);
     auto* unitLabel = new QLabel(QStringLiteral("单位："));
     unitLabel->setBuddy(DBLkpCmbBx_Dwei);
+    // The two days one above the other: side by side they would not fit the panel.
+    auto* to = new QLabel(QStringLiteral("至"));
+    to->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     u->addWidget(unitLabel, 0, 0);
-    u->addWidget(DBLkpCmbBx_Dwei, 0, 1, 1, 3);
+    u->addWidget(DBLkpCmbBx_Dwei, 0, 1);
     u->addWidget(new QLabel(QStringLiteral("登记日期：")), 1, 0);
     u->addWidget(dtpBegin, 1, 1);
-    u->addWidget(new QLabel(QStringLiteral("至")), 1, 2);
-    u->addWidget(dtpEnd, 1, 3);
-    u->addWidget(cxGrdRyuan, 2, 0, 1, 4);
-    u->setRowStretch(2, 1);
+    u->addWidget(to, 2, 0);
+    u->addWidget(dtpEnd, 2, 1);
+    u->addWidget(cxGrdRyuan, 3, 0, 1, 2);
+    u->setRowStretch(3, 1);
+    u->setColumnStretch(1, 1);
 
     // 历次: the chosen person's visits.
     cxGrdLci = new ui::DataGrid;

@@ -43,7 +43,6 @@ public:
     QTabWidget* TabsRight = nullptr;
 
 private:
-    void LoadVisit(const QString& tjhao);
     void OpenHistory(qint64 ryid);
     void NextDepartment();
 };

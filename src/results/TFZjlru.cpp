@@ -13,7 +13,7 @@ TFZjlru::TFZjlru(QWidget* parent)
     // 查询 answers Alt+Q: Alt+S is the save button's.
     : VisitWindow(QStringLiteral("总检录入"), QStringLiteral("查询(&Q)"), true, parent)
 {
-    Page = new ChiefExaminationPage(this, QryRyuan, Badge);
+    Page = new ChiefExaminationPage(this, QryRyuan, Header, Badge);
 
     Tabs = new QTabWidget(this);
     Tabs->addTab(Page->entryPage(), QStringLiteral("总检录入"));

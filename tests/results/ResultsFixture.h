@@ -17,6 +17,22 @@
 
 namespace tj::test {
 
+// A key pressed where the focus is.
+inline void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(focus, &event);
+}
+// Shows a window as the active one.
+inline void open(QWidget& w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+}
+
 class ResultsTest : public WindowTest {
 protected:
     ResultsTest()
@@ -50,21 +66,8 @@ protected:
         core::Session::current().CurrentDepartmentId = department;
     }
 
-    // A key pressed where the focus is.
-    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QKeyEvent event(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(focus, &event);
-    }
-    // Shows a window as the active one.
-    static void open(QWidget& w)
-    {
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QApplication::processEvents();
-    }
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { test::press(key, modifiers); }
+    static void open(QWidget& w) { test::open(w); }
     // Types a number into a number box and presses Enter.
     static void search(QLineEdit* box, const QString& number)
     {

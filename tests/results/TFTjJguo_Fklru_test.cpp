@@ -244,6 +244,17 @@ TEST_F(FklruTest, SaveWritesResultsSummaryAndDiagnosesAndLocks)
     EXPECT_FALSE(page->BBtnSave->isEnabled());
     EXPECT_FALSE(grid->isEditable());
     EXPECT_EQ(page->RchEdt_xjie->toPlainText(), summary.value(0, "xjie").toString());
+    // Nor does the picker write into a locked department.
+    bool picker = false;
+    QTimer::singleShot(0, [&picker] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            picker = true;
+            modal->close();
+        }
+    });
+    doubleClick(grid, 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(picker);
     page->ChkBx_wcbzhi->click();
     EXPECT_TRUE(page->BBtnSave->isEnabled());
     EXPECT_TRUE(grid->isEditable());

@@ -3,6 +3,7 @@
 #include "ResultsFixture.h"
 
 #include "platform/db/SqlText.h"
+#include "platform/report/Output.h"
 #include "platform/ui/DataGrid.h"
 #include "results/ChiefExaminationPage.h"
 #include "results/ResultEntryPage.h"
@@ -90,6 +91,15 @@ TEST_F(JzlruTest, APersonChosenFromTheUnitListIsLoadedInBothPages)
     EXPECT_EQ(department(), QStringLiteral("内科"));
     EXPECT_EQ(w.Chief->visit(), number);
     EXPECT_EQ(w.Chief->QryWjxm.recordCount(), 3);
+    // The report is of the person chosen, with the header's texts.
+    tj::report::OutputCapture capture;
+    w.Chief->BBtnPrint->click();
+    ASSERT_EQ(capture.sent.size(), 1u);
+    const tj::report::Document& report = capture.sent[0].document;
+    QStringList printed;
+    for (int p = 0; p < report.pageCount(); ++p)
+        printed += report.texts(p);
+    EXPECT_TRUE(printed.join(QString()).contains(QStringLiteral("尊敬的　李四　您好："))) << printed.join(QLatin1Char('|')).toStdString();
 
     // A unit without registrations in the days: nothing to save on either page.
     w.dtpBegin->setDate(QDate(2020, 1, 1));
@@ -97,6 +107,9 @@ TEST_F(JzlruTest, APersonChosenFromTheUnitListIsLoadedInBothPages)
     choose(w.DBLkpCmbBx_Dwei, QStringLiteral("第一中学"));
     EXPECT_EQ(w.QryRyuan.recordCount(), 0);
     EXPECT_TRUE(w.Header->EdtXming->text().isEmpty());
+    capture.sent.clear();
+    w.Chief->BBtnPrint->click();
+    EXPECT_TRUE(capture.sent.empty());
     EXPECT_FALSE(w.Results->BBtnSaveClick());
     EXPECT_FALSE(w.Chief->BBtnSaveClick());
     EXPECT_TRUE(dialogs.shown().empty());
@@ -135,6 +148,14 @@ TEST_F(JzlruTest, Screenshot)
     shot(&w, QStringLiteral("TFTjJguo_Jzlru"));
     w.TabsRight->setCurrentIndex(2);
     shot(&w, QStringLiteral("TFTjJguo_Jzlru_unchecked"));
+    // Every department done, one diagnosis without advice: the chief page generated.
+    storeResults(QStringLiteral("0-1"), ybjc, QStringLiteral("未见异常。"), {});
+    storeResults(QStringLiteral("0-1"), nk, QStringLiteral("血糖偏高：7.2 mmol/L；心脏听诊：心律不齐 。"),
+                 {QStringLiteral("血糖偏高"), QStringLiteral("心律不齐")});
+    storeResults(QStringLiteral("0-1"), wk, QStringLiteral("未见异常。"), {});
+    db.execute(SqlText::format("insert into tjian_zdjlyjyi(ksid, zyzduan, jshi, jyi) values(%d, '血糖偏高', '', '复查空腹血糖。')", nk));
+    load();
+    w.Chief->BitBtn1Click();
     w.TabsRight->setCurrentIndex(1);
     shot(&w, QStringLiteral("TFTjJguo_Jzlru_chief"));
 }

@@ -6,10 +6,13 @@
 #include "platform/db/SqlText.h"
 #include "masterdata/TFZdjlYJy.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/report/Output.h"
+#include "platform/report/PageModel.h"
 #include "platform/ui/MaintenanceController.h"
 #include "results/ChiefExaminationPage.h"
 #include "results/TFZjlru.h"
 #include "results/VisitHeader.h"
+#include "support/PrintedOutput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +21,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 
 using tj::db::SqlText;
 using tj::results::ChiefExaminationPage;
@@ -81,6 +86,22 @@ TEST_F(ZjlruTest, UncheckedItemsRefuseTheSaveAndTheCompletion)
     dialogs.answer(true);
     page->BitBtn1Click();
     EXPECT_EQ(page->Mm_zjie->toPlainText(), QStringLiteral("一、【内科】未见异常"));
+}
+
+TEST_F(ZjlruTest, AnItemAddedAfterLoadingStillRefusesTheSave)
+{
+    storeAll();
+    load();
+    ASSERT_EQ(w.Badge->lbInfo->text(), QStringLiteral("此人所有体检项目检查完成，可以出总检报告了。"));
+    // The front desk adds 外科检查's item again meanwhile: unchecked.
+    db.execute(SqlText::format("insert into tjian_jguo(tjhao, zhxmid, xmid, xhao, jcbzhi, ycbzhi) values('0-1', %d, %d, 2, 0, 0)",
+                               wkZh, xzt));
+    EXPECT_FALSE(page->BBtnSaveClick());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("此人还有未体检项目，不能保存体检总结与总检建议！"));
+    page->ChkBx_wcbzhi->click();
+    EXPECT_FALSE(page->ChkBx_wcbzhi->isChecked());
+    EXPECT_EQ(status(), QStringLiteral("0|检中|1"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tjian_jguo_zjian")), 0);
 }
 
 TEST_F(ZjlruTest, GeneratedSummaryIsNumberedInDepartmentOrderAndAdviceComesFromTheDictionary)
@@ -169,6 +190,7 @@ TEST_F(ZjlruTest, SaveCompletesTheVisitAndTheBoxFollowsTheClerk)
     EXPECT_TRUE(page->ChkBx_wcbzhi->isChecked());
     EXPECT_TRUE(page->Mm_zjie->isReadOnly());
     EXPECT_FALSE(page->BBtnSave->isEnabled());
+    EXPECT_FALSE(page->BitBtn1->isEnabled());  // nothing to generate into read-only boxes
 
     // Unticked by the clerk: open again at once; ticked: completed again.
     page->ChkBx_wcbzhi->click();
@@ -249,6 +271,44 @@ TEST_F(ZjlruTest, UnknownNumbersClearThePage)
     EXPECT_FALSE(page->ZjZdjlun.query().isOpen());
     EXPECT_FALSE(page->QryWjxm.isOpen());
     EXPECT_FALSE(page->BBtnSaveClick());
+}
+
+TEST_F(ZjlruTest, PrintingMakesTheReportOfTheNumberShown)
+{
+    tj::report::OutputCapture capture;
+    EXPECT_FALSE(page->BBtnPrint->isEnabled());  // no visit yet
+    storeAll();
+    load();
+    page->BitBtn1Click();
+    ASSERT_TRUE(page->BBtnSaveClick());
+    ASSERT_TRUE(page->BBtnPrint->isEnabled());
+
+    // 打印预览 chooses the preview or the printer; cover and body every time.
+    for (const bool preview : {true, false}) {
+        capture.sent.clear();
+        page->ChkBx_Preview->setChecked(preview);
+        QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
+        QTest::qWait(200);  // a button's letter presses it as a click, released a moment later
+        ASSERT_EQ(capture.sent.size(), 1u);
+        EXPECT_EQ(capture.sent[0].how, preview ? tj::report::Output::Preview : tj::report::Output::PrintNoDialog);
+    }
+    // The pages as printed: the cover, the greeting with the name shown, the saved summary.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    tj::report::exportPdf(capture.sent[0].document, pdf);
+    const auto printed = tj::test::pdfText(pdf);
+    if (!printed)
+        GTEST_SKIP() << "pdftotext not installed";
+    // Blanks aside (they are spacing, not characters).
+    const QString found = QString(*printed).remove(QLatin1Char(' ')).remove(QChar(0x3000));
+    for (const QString& t : {QStringLiteral("健康体检报告"), QStringLiteral("0000000001") /* the number in code form */,
+                             QStringLiteral("尊敬的张三您好："), QStringLiteral("一、【一般检查】"),
+                             QStringLiteral("控制饮食，加强锻炼。")})
+        EXPECT_TRUE(found.contains(t)) << t.toStdString();
+
+    // An unknown number leaves nothing to print.
+    load(QStringLiteral("0-99"));
+    EXPECT_FALSE(page->BBtnPrint->isEnabled());
 }
 
 TEST_F(ZjlruTest, Screenshot)
