@@ -29,11 +29,11 @@ CombinedItemWorkload::CombinedItemWorkload(const QString& caption, const QString
                               QStringLiteral("mcheng"), 100);
     }
     AddColumns(*Grid, {{"mcheng", "组合项目名称", 200},
-                       {"rci", "人次", 100, ColumnSpec::Whole},
-                       {"sfjge", "收费价格", 120, ColumnSpec::Money},
-                       {"sfje", "收费合计", 120, ColumnSpec::Money},
-                       {"hsjge", "核算价格", 120, ColumnSpec::Money},
-                       {"hsje", "核算合计", 120, ColumnSpec::Money}});
+                       {"rci", "人次", 100, ColumnDef::Whole},
+                       {"sfjge", "收费价格", 120, ColumnDef::Money},
+                       {"sfje", "收费合计", 120, ColumnDef::Money},
+                       {"hsjge", "核算价格", 120, ColumnDef::Money},
+                       {"hsje", "核算合计", 120, ColumnDef::Money}});
     const int first = departmentColumn ? 1 : 0;
     Grid->addSummary({first, ui::GridSummary::Kind::Count, QStringLiteral("0")});
     Grid->addSummary({first + 3, ui::GridSummary::Kind::Sum, QStringLiteral("%.2f")});

@@ -4,29 +4,29 @@
 
 namespace tj::queries {
 
-void AddColumns(ui::DataGrid& grid, std::initializer_list<ColumnSpec> columns)
+void AddColumns(ui::DataGrid& grid, std::initializer_list<ColumnDef> columns)
 {
-    for (const ColumnSpec& spec : columns) {
+    for (const ColumnDef& def : columns) {
         ui::GridColumn c;
-        c.field = QString::fromUtf8(spec.field);
-        c.caption = QString::fromUtf8(spec.caption);
-        c.width = spec.width;
-        switch (spec.kind) {
-        case ColumnSpec::Check:
+        c.field = QString::fromUtf8(def.field);
+        c.caption = QString::fromUtf8(def.caption);
+        c.width = def.width;
+        switch (def.kind) {
+        case ColumnDef::Check:
             c.kind = ui::GridColumn::Kind::Check;
             c.alignment = Qt::AlignCenter;
             break;
-        case ColumnSpec::DateTime:
+        case ColumnDef::DateTime:
             c.format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
             break;
-        case ColumnSpec::Money:
+        case ColumnDef::Money:
             c.format = QStringLiteral("%.2f");
             c.alignment = Qt::AlignRight | Qt::AlignVCenter;
             break;
-        case ColumnSpec::Whole:
+        case ColumnDef::Whole:
             c.alignment = Qt::AlignRight | Qt::AlignVCenter;
             break;
-        case ColumnSpec::Text:
+        case ColumnDef::Text:
             break;
         }
         grid.addColumn(c);

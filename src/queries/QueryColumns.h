@@ -11,7 +11,7 @@ class DataGrid;
 
 namespace tj::queries {
 
-struct ColumnSpec {
+struct ColumnDef {
     enum Kind { Text, Check, DateTime, Money, Whole };
     const char* field;
     const char* caption;
@@ -19,6 +19,6 @@ struct ColumnSpec {
     Kind kind = Text;
 };
 
-void AddColumns(ui::DataGrid& grid, std::initializer_list<ColumnSpec> columns);
+void AddColumns(ui::DataGrid& grid, std::initializer_list<ColumnDef> columns);
 
 }  // namespace tj::queries

@@ -94,7 +94,7 @@ TFPrint_DwHbmdCxun::TFPrint_DwHbmdCxun(QWidget* parent)
 
     AddColumns(*Grid, {{"dwmcheng", "单位名称", 160},
                        {"jbmcheng", "疾病名称", 160},
-                       {"rci", "患病人次", 70, ColumnSpec::Whole}});
+                       {"rci", "患病人次", 70, ColumnDef::Whole}});
     ui::GridColumn rate;
     rate.field = QStringLiteral("bfbi");
     rate.caption = QStringLiteral("患病率(%)");
@@ -105,7 +105,7 @@ TFPrint_DwHbmdCxun::TFPrint_DwHbmdCxun(QWidget* parent)
     const int names = Grid->addColumn(QStringLiteral("rymdan"), QStringLiteral("人员名单"), 200);
     Grid->setColumnVisible(names, false);
     Grid->addSummary({2, ui::GridSummary::Kind::Sum, QStringLiteral("0")});
-    AddColumns(*GridMx, {{"id", "编号", 60, ColumnSpec::Whole},
+    AddColumns(*GridMx, {{"id", "编号", 60, ColumnDef::Whole},
                          {"dwmcheng", "单位名称", 180},
                          {"jbmcheng", "疾病名称", 160},
                          {"xming", "姓名", 90},

@@ -42,17 +42,17 @@ TFPrint_DwTjryCxun::TFPrint_DwTjryCxun(QWidget* parent) : QueryWindow(QStringLit
     emptyResultFocus = CmbDwei;
 
     AddColumns(*Grid, {{"dwmcheng", "单位", 140},
-                       {"id", "档案号", 60, ColumnSpec::Whole},
+                       {"id", "档案号", 60, ColumnDef::Whole},
                        {"tjhao", "体检号", 80},
                        {"xming", "姓名", 70},
                        {"xbie", "性别", 40},
-                       {"nling", "年龄", 40, ColumnSpec::Whole},
+                       {"nling", "年龄", 40, ColumnDef::Whole},
                        {"tjztai", "状态", 50},
-                       {"zjbzhi", "总检", 40, ColumnSpec::Check},
+                       {"zjbzhi", "总检", 40, ColumnDef::Check},
                        {"rylbmcheng", "人员类别", 80},
                        {"sfyuan", "登记人", 70},
-                       {"sfsjian", "登记时间", 130, ColumnSpec::DateTime},
-                       {"tjsjian", "体检时间", 130, ColumnSpec::DateTime},
+                       {"sfsjian", "登记时间", 130, ColumnDef::DateTime},
+                       {"tjsjian", "体检时间", 130, ColumnDef::DateTime},
                        {"tcmcheng", "所选套餐", 140}});
     Grid->addSummary({2, ui::GridSummary::Kind::Count, QStringLiteral("0")});
 }

@@ -27,8 +27,8 @@ TFPrint_DwZjJyBbiao::TFPrint_DwZjJyBbiao(QWidget* parent)
     emptyResultFocus = CmbDwei;
     closeOnClose({&QryReport});
     AddColumns(*Grid, {{"tjztai", "状态", 40},
-                       {"jgbzhi", "结果", 40, ColumnSpec::Check},
-                       {"zjbzhi", "总检", 40, ColumnSpec::Check},
+                       {"jgbzhi", "结果", 40, ColumnDef::Check},
+                       {"zjbzhi", "总检", 40, ColumnDef::Check},
                        {"tjhao", "体检号", 80},
                        {"zdybhao", "自定义编号", 80},
                        {"xming", "姓名", 80},
@@ -36,8 +36,8 @@ TFPrint_DwZjJyBbiao::TFPrint_DwZjJyBbiao(QWidget* parent)
                        {"nling", "年龄", 40},
                        {"rylbmcheng", "人员类别", 80},
                        {"dwmcheng", "单位", 100},
-                       {"sfsjian", "登记时间", 120, ColumnSpec::DateTime},
-                       {"tjsjian", "体检时间", 120, ColumnSpec::DateTime}});
+                       {"sfsjian", "登记时间", 120, ColumnDef::DateTime},
+                       {"tjsjian", "体检时间", 120, ColumnDef::DateTime}});
     Grid->addSummary({3, ui::GridSummary::Kind::Count, QStringLiteral("0")});
     Grid->sortBy(3, true);
 }

@@ -17,7 +17,7 @@ using core::TDM;
 TFPrint_TjsjCxun::TFPrint_TjsjCxun(QWidget* parent) : QueryWindow(QStringLiteral("体检数据查询"), parent)
 {
     addDateRange();
-    AddColumns(*Grid, {{"id", "序号", 80, ColumnSpec::Whole}, {"tjxmmcheng", "统计项目名称", 300}, {"szhi", "数值（或百分比）", 200}});
+    AddColumns(*Grid, {{"id", "序号", 80, ColumnDef::Whole}, {"tjxmmcheng", "统计项目名称", 300}, {"szhi", "数值（或百分比）", 200}});
     Grid->sortBy(0, true);
 
     auto* split = new QSplitter(Qt::Horizontal, this);

@@ -2,7 +2,7 @@
 // writes for the three callers, numbering, settlement, result rows by sex,
 // all-or-nothing failure, and numbers that stay unique between two
 // workstations registering at the same time.
-// The fixture's specs are filled with designated initializers; the fields
+// The fixture's inputs are filled with designated initializers; the fields
 // left out keep their defaults on purpose.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 

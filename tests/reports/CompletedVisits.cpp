@@ -42,7 +42,7 @@ int defaultUnit(TestDatabase& db)
     return id.isNull() ? db.addUnit({.name = QStringLiteral("岚川机械厂")}) : int(id.toInteger());
 }
 
-QString addCompletedVisit(TestDatabase& db, const Catalogue& c, const CompletedVisitSpec& s)
+QString addCompletedVisit(TestDatabase& db, const Catalogue& c, const CompletedVisitData& s)
 {
     const int unit = s.dwid ? s.dwid : defaultUnit(db);
     const int person = db.addPerson({.name = s.name, .sex = s.sex, .dwid = unit, .age = 45});

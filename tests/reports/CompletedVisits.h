@@ -22,7 +22,7 @@ struct Catalogue {
 
 Catalogue addCatalogue(TestDatabase& db);
 
-struct CompletedVisitSpec {
+struct CompletedVisitData {
     QString name = QStringLiteral("张三");
     QString sex = QStringLiteral("男");
     int dwid = 0;                  // 0: a unit "岚川机械厂" made on first use
@@ -40,7 +40,7 @@ struct CompletedVisitSpec {
 // Registers a new person of the unit for every combined item of the
 // catalogue and enters results, summaries and (optionally) the chief
 // examination. Returns the examination number.
-QString addCompletedVisit(TestDatabase& db, const Catalogue& c, const CompletedVisitSpec& spec);
+QString addCompletedVisit(TestDatabase& db, const Catalogue& c, const CompletedVisitData& def);
 
 // The unit the visits are made in when none is given.
 int defaultUnit(TestDatabase& db);

@@ -20,7 +20,7 @@
 #include <QTest>
 
 using namespace tj;
-using test::CompletedVisitSpec;
+using test::CompletedVisitData;
 
 namespace {
 
@@ -33,7 +33,7 @@ protected:
         unit = test::defaultUnit(db);
     }
 
-    QString visit(const CompletedVisitSpec& spec) { return test::addCompletedVisit(db, catalogue, spec); }
+    QString visit(const CompletedVisitData& def) { return test::addCompletedVisit(db, catalogue, def); }
     qint64 logRows(const QString& tjhao)
     {
         return count(QStringLiteral("select count(*) from tjian_dy_tjbgao where tjhao='%1'").arg(tjhao));
