@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace tj::app;
+using namespace tj::core;
 
 static void LoginToUsableMainWindow(benchmark::State& state)
 {
