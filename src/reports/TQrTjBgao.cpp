@@ -285,14 +285,16 @@ TQrTjBgao::TQrTjBgao(const ExamReportData& data) : sources_(std::make_unique<Sou
     t.height = 43;
 
     // 体检总结 and 医生建议, one band per printed line so that a long text
-    // starts under the title block and runs on over the pages; then the
-    // signature block and a new page.
-    auto textLines = [&](DataBand& band, report::TableDataSource& lines, const QString& caption, const QString& text) {
-        lines.setFields({QStringLiteral("line")});
-        if (!text.isEmpty())
-            for (const QString& l : report::wrapToWidth(text, body, kWidth - 6))
-                lines.addRow({l});
-        band.setSource(&lines);
+    // starts under the title block and runs on over the pages. The last
+    // lines of the advice print in one band with the signature block, so
+    // that the signature never stands alone at the top of a page; a new
+    // page follows it.
+    constexpr int kLinesWithSignature = 2;
+    auto textLines = [&](DataBand& band, report::TableDataSource& source, const QString& caption, const QStringList& lines) {
+        source.setFields({QStringLiteral("line")});
+        for (const QString& l : lines)
+            source.addRow({l});
+        band.setSource(&source);
         band.printWhenEmpty = true;
         band.header.add(Item::label({0, 2, 40, 6}, caption, bold));
         band.header.height = 9;
@@ -300,17 +302,29 @@ TQrTjBgao::TQrTjBgao(const ExamReportData& data) : sources_(std::make_unique<Sou
         band.detail.add(Item::field({6, 0, kWidth - 6, lh}, QStringLiteral("line"), body));
         band.detail.height = lh;
     };
+    auto wrapped = [&](const QString& text) {
+        return text.isEmpty() ? QStringList() : report::wrapToWidth(text, body, kWidth - 6);
+    };
+    QStringList adviceLines = wrapped(data.advice);
+    const QStringList lastAdviceLines = adviceLines.mid(std::max<qsizetype>(0, adviceLines.size() - kLinesWithSignature));
+    adviceLines.resize(adviceLines.size() - lastAdviceLines.size());
     DataBand summary, advice;
-    textLines(summary, src.summaryLines, QStringLiteral("体检总结："), data.summary);
-    textLines(advice, src.adviceLines, QStringLiteral("医生建议："), data.advice);
+    textLines(summary, src.summaryLines, QStringLiteral("体检总结："), wrapped(data.summary));
+    textLines(advice, src.adviceLines, QStringLiteral("医生建议："), adviceLines);
     summary.footer.height = 2;
     const double sx = 100;
     Band& sign = advice.footer;
-    sign.add(Item::label({sx, 6, kWidth - sx, 7}, QStringLiteral("总检医生：____________________"), body));
-    sign.add(Item::label({sx, 14, kWidth - sx, 7}, QStringLiteral("医生电话：%1").arg(data.doctorPhone), body));
-    sign.add(Item::label({sx, 22, kWidth - sx, 7}, QStringLiteral("审核时间：%1").arg(reviewDate), body));
-    sign.height = 31;
+    for (int i = 0; i < lastAdviceLines.size(); ++i)
+        sign.add(Item::label({6, i * lh, kWidth - 6, lh}, lastAdviceLines[i], body));
+    const double sy = lastAdviceLines.size() * lh;
+    sign.add(Item::label({sx, sy + 6, kWidth - sx, 7}, QStringLiteral("总检医生：____________________"), body));
+    sign.add(Item::label({sx, sy + 14, kWidth - sx, 7}, QStringLiteral("医生电话：%1").arg(data.doctorPhone), body));
+    sign.add(Item::label({sx, sy + 22, kWidth - sx, 7}, QStringLiteral("审核时间：%1").arg(reviewDate), body));
+    sign.height = sy + 31;
     sign.newPageAfter = true;
+    // Without lines of its own the caption goes with the lines and the signature.
+    if (adviceLines.isEmpty())
+        advice.header.keepBelowMm = sign.height;
     layout_.data.push_back(std::move(summary));
     layout_.data.push_back(std::move(advice));
 
@@ -328,7 +342,7 @@ TQrTjBgao::TQrTjBgao(const ExamReportData& data) : sources_(std::make_unique<Sou
     struct Column {
         double left, width;
     };
-    const Column cName{1, 53}, cResult{56, 48}, cUnit{106, 16}, cLow{123, 16}, cDash{139, 4}, cHigh{143, 16}, cTip{161, 19};
+    const Column cName{1, 46}, cResult{48, 50}, cUnit{100, 22}, cLow{123, 16}, cDash{139, 4}, cHigh{143, 16}, cTip{161, 19};
     auto headCaption = [&](const Column& c, const QString& text, int align = Qt::AlignLeft) {
         head.add(Item::label({c.left, 10, c.width, 6.5}, text, caption, align | Qt::AlignVCenter));
     };

@@ -185,10 +185,13 @@ TEST_F(ExamReportTest, TelephoneIsTheChiefExaminersElseTheLoggedInUsers)
 TEST_F(ExamReportTest, DepartmentsFollowTheirOrderNumbersWithItemLinesAndRanges)
 {
     const QString tjhao = test::addCompletedVisit(db, catalogue, {});
+    // A long unit keeps to one line in its column.
+    db.execute(QStringLiteral("update tjian_jguo set dwei='×10^12/L' where xmid=%1").arg(catalogue.whiteCells));
     report::Document doc = body(tjhao);
     ASSERT_EQ(doc.pageCount(), 3);
     const QStringList p2 = doc.texts(1);
     auto pos = [&](const char* t) { return p2.indexOf(QString::fromUtf8(t)); };
+    EXPECT_EQ(p2.mid(pos("白细胞"), 3), (QStringList{"白细胞", "6.2", "×10^12/L"}));
     // 检验科 (1), 外科 (2), 内科 (3), whatever order they were made in.
     EXPECT_LT(pos("血常规"), pos("肝功能"));
     EXPECT_LT(pos("肝功能"), pos("外科检查"));
@@ -253,6 +256,30 @@ TEST_F(ExamReportTest, LongSummariesWrapInsideTheirFieldsAndPushWhatFollowsDown)
     EXPECT_GT(doctor, lastLine);
     EXPECT_NEAR(doctor - topOf(shortDoc, "体检医生：赵检验"), topOf(longDoc, "体检医生：赵检验") - topOf(shortDoc, "体检医生：赵检验"), 1e-9);
     expectNothingRunsOut(longDoc);
+}
+
+TEST_F(ExamReportTest, SignatureBlockNeverStandsAloneAtTheTopOfAPage)
+{
+    // Summaries of growing length push the advice and the signature block
+    // over the end of the first page at every possible line.
+    const QString lastAdvice = QStringLiteral("2、低盐饮食，监测血压。");
+    for (int lines = 28; lines <= 40; ++lines) {
+        SCOPED_TRACE(lines);
+        QString summary;
+        for (int i = 1; i <= lines; ++i)
+            summary += QStringLiteral("%1、第%1条总检结论。\r\n").arg(i);
+        const QString tjhao = test::addCompletedVisit(db, catalogue, {.name = QStringLiteral("李%1").arg(lines), .summary = summary});
+        const report::Document doc = body(tjhao);
+        int page = -1;
+        topOf(doc, "总检医生：", &page);
+        ASSERT_GE(page, 0);
+        const QStringList texts = doc.texts(page);
+        const int signature = int(texts.indexOf(QStringLiteral("总检医生：____________________")));
+        ASSERT_GT(signature, 0);
+        EXPECT_EQ(texts.at(signature - 1), lastAdvice);
+        // The department pages follow the signature's page.
+        EXPECT_EQ(doc.texts(page + 1).first(), QStringLiteral("血常规"));
+    }
 }
 
 TEST_F(ExamReportTest, SummaryFieldWrapsLikeTheOldFieldButNeverRunsOut)

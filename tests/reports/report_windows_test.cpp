@@ -152,6 +152,7 @@ TEST_F(ReportWindowTest, BatchPrintFollowsTheListOrderAndLogsEveryVisitEvenWithN
     w.BtnQueryClick();
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(w.Grid->rowBackground(row), std::optional<QColor>(ui::HighlightColor())) << row;
+    shot(&w, QStringLiteral("TFPrint_Tjbgao"));
 }
 
 TEST_F(ReportWindowTest, ExportWritesOnePdfPerVisitNamedByNumberAndNameAndLogsIt)
