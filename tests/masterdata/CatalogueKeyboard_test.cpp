@@ -154,11 +154,37 @@ TEST_F(CatalogueKeyboard, UnitPackages)
     tj::masterdata::TFTCan_Dwei w;
     open(w);
     alt(w, Qt::Key_E);
-    ASSERT_EQ(focus(), w.CmbDwid);
-    ASSERT_EQ(next(), w.EdtMcheng);
+    ASSERT_EQ(focus(), w.EdtMcheng);
     shot(&w, QStringLiteral("TFTCan_Dwei_editing"));
     alt(w, Qt::Key_N);
     EXPECT_FALSE(w.Maint->isEditing());
+
+    // A new unit package: the name first, the unit asked for on 保存.
+    alt(w, Qt::Key_A);
+    ASSERT_EQ(focus(), w.EdtMcheng);
+    type(w.EdtMcheng, QStringLiteral("干部体检套餐"));
+    ASSERT_EQ(next(), w.EdtPyjma);
+    ASSERT_EQ(next(), w.EdtJge);
+    QTest::keyClicks(w.EdtJge, "460");
+    ASSERT_EQ(next(), w.EdtXhao);
+    QTest::keyClicks(w.EdtXhao, "6");
+    ASSERT_EQ(next(), w.CmbSyxbie);
+    QTest::keyClick(w.CmbSyxbie, Qt::Key_Down);
+    ASSERT_TRUE(w.QryCandZhxmu.locate(QStringLiteral("mcheng"), QStringLiteral("心电图")));
+    w.cxGrdCandZhxmu->view()->setFocus();
+    QTest::keyClick(focus(), Qt::Key_Return);
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("此项目已经存在，不要重复添加！"));
+    EXPECT_EQ(w.Work.query().recordCount(), 1);
+    alt(w, Qt::Key_S);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("单位名称不能为空！"));
+    ASSERT_EQ(focus(), w.CmbDwid);
+    QTest::keyClick(w.CmbDwid, Qt::Key_Down);
+    alt(w, Qt::Key_S);
+    EXPECT_FALSE(w.Maint->isEditing());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tjian_tcan_sub a inner join tjian_tcan_main b on b.id=a.tcid "
+                                   "where b.mcheng='干部体检套餐' and b.dwid>0")),
+              1);
 }
 
 TEST_F(CatalogueKeyboard, CommonResults)

@@ -146,10 +146,13 @@ TEST_F(TFZhXmuTest, AToggleIsStoredAtOnceAndTheSearchMatchesTheStartOfTheInitial
     w.Maint->BBtnCancelClick();
     EXPECT_EQ(db.scalar(SqlText::format("select bzhi from tjian_zhxmu_sub where zhxmid=%d and xmid=%d", zh, bcg)).toInteger(), 1);
 
-    w.Maint->BBtnEditClick();
-    type(w.EdtJma, QString());
-    w.BtnCxClick();
+    // 刷新 keeps the search; a click on the combined item shows all its members again.
+    w.BBtnRefresh->trigger();
+    EXPECT_EQ(shown(w).size(), 2);
+    emit w.cxGrdZhxmu->rowClicked(w.QryZhxmu.recNo());
     EXPECT_EQ(shown(w).size(), 3);
+    EXPECT_TRUE(w.EdtJma->text().isEmpty());
+    w.Maint->BBtnEditClick();
     ASSERT_TRUE(w.QryZhxmuSub.locate(QStringLiteral("mcheng"), QStringLiteral("卡介苗反应")));
     doubleClick(w.cxGrdZhxmuSub, w.QryZhxmuSub.recNo());
     EXPECT_EQ(db.scalar(SqlText::format("select bzhi from tjian_zhxmu_sub where zhxmid=%d and xmid=%d", zh, bcg)).toInteger(), 0);
