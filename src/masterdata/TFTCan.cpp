@@ -105,7 +105,8 @@ TFTCan::TFTCan(bool unitPackages, QWidget* parent)
     ui::FormBuilder f(Maint, fields, 2);
     if (unit_)
         CmbDwid = f.lookup(QStringLiteral("单位名称："), QStringLiteral("dwid"), QryDwei, {.span = 2});
-    EdtMcheng = f.text(QStringLiteral("套餐名称："), QStringLiteral("mcheng"));
+    // 添加 and 修改 start in the name box, in the unit window too.
+    EdtMcheng = f.text(QStringLiteral("套餐名称："), QStringLiteral("mcheng"), {.first = true});
     EdtPyjma = f.pinyin(QStringLiteral("拼音简码："), QStringLiteral("pyjma"), EdtMcheng, common::SearchCode);
     EdtJge = f.text(QStringLiteral("价格："), QStringLiteral("jge"));
     EdtXhao = f.text(QStringLiteral("序号："), QStringLiteral("xhao"));

@@ -142,7 +142,12 @@ TFZhXmu::TFZhXmu(QWidget* parent)
             RefreshMembership(TDM::instance().QryCx(), int(key.toInteger()),
                               int(QryZhxmu.field(QStringLiteral("ksid")).asInteger()));
     };
-    connect(cxGrdZhxmu, &ui::DataGrid::rowClicked, this, [this](int) { Members->reload(); });
+    // A click shows the clicked combined item's whole membership, also when
+    // it was the one shown under a search.
+    connect(cxGrdZhxmu, &ui::DataGrid::rowClicked, this, [this](int) {
+        shownKey_ = db::Value();
+        Members->reload();
+    });
     connect(cxGrdZhxmuSub, &ui::DataGrid::rowDoubleClicked, this, [this](int) { cxGrdZhxmuSubDblClick(); });
     // By keyboard, Space or Enter on a member does what the double click does.
     cxGrdZhxmuSub->keyHook = [this](QKeyEvent* key) {

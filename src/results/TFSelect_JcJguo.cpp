@@ -22,8 +22,8 @@ TFSelect_JcJguo::TFSelect_JcJguo(QWidget* parent) : ui::WorkingWindow(parent), Q
     closeOnClose({&QryCjjguo});
 
     cxGrdCjjguo = new ui::DataGrid(this);
-    cxGrdCjjguo->addColumn(QStringLiteral("jguo"), QStringLiteral("结果"), 300);
-    cxGrdCjjguo->addColumn(QStringLiteral("pyjma"), QStringLiteral("拼音简码"), 90);
+    cxGrdCjjguo->addColumn(QStringLiteral("jguo"), QStringLiteral("结果"), 270);
+    cxGrdCjjguo->addColumn(QStringLiteral("pyjma"), QStringLiteral("拼音简码"), 130);
     cxGrdCjjguo->addColumn(QStringLiteral("xhao"), QStringLiteral("序号"), 50);
     cxGrdCjjguo->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("共 %d 条")});
     cxGrdCjjguo->setSortingEnabled(false);

@@ -38,6 +38,19 @@ protected:
         QTest::keyClick(focus(), Qt::Key_Return);
         return focus();
     }
+    // Enter from box to box of a new package, as the clerk fills them.
+    static void fillPackage(tj::masterdata::TFTCan& w, const QString& name, const char* price, const char* order)
+    {
+        ASSERT_EQ(focus(), w.EdtMcheng);
+        type(w.EdtMcheng, name);
+        ASSERT_EQ(next(), w.EdtPyjma);
+        ASSERT_EQ(next(), w.EdtJge);
+        QTest::keyClicks(w.EdtJge, price);
+        ASSERT_EQ(next(), w.EdtXhao);
+        QTest::keyClicks(w.EdtXhao, order);
+        ASSERT_EQ(next(), w.CmbSyxbie);
+        QTest::keyClick(w.CmbSyxbie, Qt::Key_Down);
+    }
 };
 
 TEST_F(CatalogueKeyboard, Items)
@@ -119,15 +132,7 @@ TEST_F(CatalogueKeyboard, Packages)
     tj::masterdata::TFTCan w;
     open(w);
     alt(w, Qt::Key_A);
-    ASSERT_EQ(focus(), w.EdtMcheng);
-    type(w.EdtMcheng, QStringLiteral("老年体检套餐"));
-    ASSERT_EQ(next(), w.EdtPyjma);
-    ASSERT_EQ(next(), w.EdtJge);
-    QTest::keyClicks(w.EdtJge, "288");
-    ASSERT_EQ(next(), w.EdtXhao);
-    QTest::keyClicks(w.EdtXhao, "9");
-    ASSERT_EQ(next(), w.CmbSyxbie);
-    QTest::keyClick(w.CmbSyxbie, Qt::Key_Down);
+    ASSERT_NO_FATAL_FAILURE(fillPackage(w, QStringLiteral("老年体检套餐"), "288", "9"));
     // Enter on a candidate package adds its combined items; on a combined item adds that one.
     w.cxGrdCandTcan->view()->setFocus();
     ASSERT_TRUE(w.QryCandTcan.locate(QStringLiteral("mcheng"), QStringLiteral("入职体检套餐")));
@@ -154,11 +159,29 @@ TEST_F(CatalogueKeyboard, UnitPackages)
     tj::masterdata::TFTCan_Dwei w;
     open(w);
     alt(w, Qt::Key_E);
-    ASSERT_EQ(focus(), w.CmbDwid);
-    ASSERT_EQ(next(), w.EdtMcheng);
+    ASSERT_EQ(focus(), w.EdtMcheng);
     shot(&w, QStringLiteral("TFTCan_Dwei_editing"));
     alt(w, Qt::Key_N);
     EXPECT_FALSE(w.Maint->isEditing());
+
+    // A new unit package: the name first, the unit asked for on 保存.
+    alt(w, Qt::Key_A);
+    ASSERT_NO_FATAL_FAILURE(fillPackage(w, QStringLiteral("干部体检套餐"), "460", "6"));
+    ASSERT_TRUE(w.QryCandZhxmu.locate(QStringLiteral("mcheng"), QStringLiteral("心电图")));
+    w.cxGrdCandZhxmu->view()->setFocus();
+    QTest::keyClick(focus(), Qt::Key_Return);
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("此项目已经存在，不要重复添加！"));
+    EXPECT_EQ(w.Work.query().recordCount(), 1);
+    alt(w, Qt::Key_S);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("单位名称不能为空！"));
+    ASSERT_EQ(focus(), w.CmbDwid);
+    QTest::keyClick(w.CmbDwid, Qt::Key_Down);
+    alt(w, Qt::Key_S);
+    EXPECT_FALSE(w.Maint->isEditing());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tjian_tcan_sub a inner join tjian_tcan_main b on b.id=a.tcid "
+                                   "where b.mcheng='干部体检套餐' and b.dwid>0")),
+              1);
 }
 
 TEST_F(CatalogueKeyboard, CommonResults)

@@ -7,6 +7,7 @@
 #include "support/WindowFixture.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 
 using tj::db::Query;
@@ -146,10 +147,13 @@ TEST_F(TFZhXmuTest, AToggleIsStoredAtOnceAndTheSearchMatchesTheStartOfTheInitial
     w.Maint->BBtnCancelClick();
     EXPECT_EQ(db.scalar(SqlText::format("select bzhi from tjian_zhxmu_sub where zhxmid=%d and xmid=%d", zh, bcg)).toInteger(), 1);
 
-    w.Maint->BBtnEditClick();
-    type(w.EdtJma, QString());
-    w.BtnCxClick();
+    // 刷新 keeps the search; a click on the combined item shows all its members again.
+    w.BBtnRefresh->trigger();
+    EXPECT_EQ(shown(w).size(), 2);
+    emit w.cxGrdZhxmu->rowClicked(w.QryZhxmu.recNo());
     EXPECT_EQ(shown(w).size(), 3);
+    EXPECT_TRUE(w.EdtJma->text().isEmpty());
+    w.Maint->BBtnEditClick();
     ASSERT_TRUE(w.QryZhxmuSub.locate(QStringLiteral("mcheng"), QStringLiteral("卡介苗反应")));
     doubleClick(w.cxGrdZhxmuSub, w.QryZhxmuSub.recNo());
     EXPECT_EQ(db.scalar(SqlText::format("select bzhi from tjian_zhxmu_sub where zhxmid=%d and xmid=%d", zh, bcg)).toInteger(), 0);
@@ -199,6 +203,37 @@ TEST_F(TFZhXmuTest, DeleteIsGuardedAndTakesTheMembershipAlongOrNothing)
     w.Maint->BBtnDelClick();
     EXPECT_EQ(count(QStringLiteral("select count(*) from tjian_zhxmu_main")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from tjian_zhxmu_sub")), 0);
+}
+
+TEST_F(TFZhXmuTest, CategoryAndFeeButtonsOpenTheirDictionariesAtAnyTime)
+{
+    struct Button {
+        QAction* TFZhXmu::*action;
+        const char* title;
+        const char* table;
+        QComboBox* TFZhXmu::*box;
+    };
+    const Button buttons[] = {
+        {&TFZhXmu::BBtnLbie, "组合项目类别字典", "tjian_zhxmu_lbie", &TFZhXmu::CmbLbie},
+        {&TFZhXmu::BBtnFbie, "费别字典", "tjian_fbie", &TFZhXmu::CmbFbie},
+    };
+    TFZhXmu w;
+    w.show();
+    w.Maint->BBtnAddClick();
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.title);
+        EXPECT_TRUE((w.*b.action)->isEnabled());  // also while editing
+        // The clerk adds an entry in the dictionary and closes it.
+        modals.then([&](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), QString::fromUtf8(b.title));
+            db.execute(QStringLiteral("insert into %1(mcheng) values('体检中心')").arg(QString::fromLatin1(b.table)));
+            d->close();
+        });
+        (w.*b.action)->trigger();
+        EXPECT_FALSE(modals.pending());
+        EXPECT_TRUE(w.Maint->isEditing());
+        EXPECT_GE((w.*b.box)->findText(QStringLiteral("体检中心")), 0);
+    }
 }
 
 }  // namespace
