@@ -134,6 +134,8 @@ ChiefExaminationPage::ChiefExaminationPage(ui::WorkingWindow* window, db::Query&
     DBGrdZdjlun->addColumn(flag);
     DBGrdZdjlun->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
     DBGrdZdjlun->setSortingEnabled(false);
+    // Enter on a diagnosis does what a double click does.
+    DBGrdZdjlun->setEnterActivatesRow(true);
     DBGrdZdjlun->setQuery(&ZjZdjlun.query());
     DBGrdZdjlun->setHighlight([this](int row) {
         const db::Query& q = ZjZdjlun.query();

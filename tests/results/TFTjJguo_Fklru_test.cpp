@@ -184,8 +184,20 @@ TEST_F(FklruTest, DownOpensTheCommonResultsAndUntickingAbnormalRestoresTheNormal
     ASSERT_EQ(combo->count(), 2);  // the item's own common results only
     EXPECT_EQ(combo->itemText(1), QStringLiteral("早搏"));
     press(Qt::Key_Down);
-    EXPECT_TRUE(combo->view()->isVisible());
-    combo->hidePopup();
+    ASSERT_TRUE(combo->view()->isVisible());
+    // Down again walks the list; Enter takes the entry into the cell and
+    // nothing else: the row is neither judged nor left.
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_EQ(grid->editorText(), QStringLiteral("早搏"));
+    EXPECT_EQ(cell(1, "jcbzhi"), QStringLiteral("0"));
+    EXPECT_EQ(grid->currentRow(), 1);
+    // The next Enter judges it and moves on.
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(1, "jcjguo"), QStringLiteral("早搏"));
+    EXPECT_EQ(cell(1, "ycbzhi"), QStringLiteral("1"));
+    EXPECT_EQ(grid->currentRow(), 2);
 
     typeResult(1, QStringLiteral("早搏"));
     ASSERT_EQ(cell(1, "ycbzhi"), QStringLiteral("1"));

@@ -153,7 +153,10 @@ TEST_F(ZjlruTest, ADiagnosisWithoutAdviceIsCompletedInTheDictionary)
         d->MemJyi->setPlainText(QStringLiteral("请到心内科就诊。"));
         d->Maint->BBtnSaveClick();
     });
-    doubleClick(list, 2);
+    // From the keyboard: Enter on the row acts as the double click.
+    list->setCurrentRow(2);
+    list->view()->setFocus();
+    press(Qt::Key_Return);
     EXPECT_TRUE(dialogs.shown().empty());  // no question for a diagnosis without an entry
     EXPECT_EQ(count(SqlText::format("select count(*) from tjian_zdjlyjyi where zyzduan='心律不齐' and ksid=%d", nk)), 1);
     ASSERT_EQ(column(list, 0).value(2), QStringLiteral("心律不齐"));
