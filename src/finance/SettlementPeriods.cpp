@@ -68,14 +68,21 @@ QDateTime MonthEndCutOff(const QString& monthEndSetting, const QDate& serverToda
 QDateTime CutOffForPeriod(const QString& monthEndSetting, const QDate& serverToday, const Period& period)
 {
     const QDateTime cutOff = MonthEndCutOff(monthEndSetting, serverToday);
-    if (serverToday.day() != 1 || within(period, cutOff))
+    if (within(period, cutOff) || !period.start.isValid() || !period.end.isValid() || period.start > period.end)
         return cutOff;
-    try {
-        const QDateTime newMonth = cutOffInMonth(monthEndSetting, serverToday);
-        if (within(period, newMonth))
-            return newMonth;
-    } catch (const MonthEndSettingError&) {
-        // A day the new month lacks cannot have passed in it.
+    // The cut-off of yesterday's month is not in the period, yet another
+    // month's may be: one on day 1 passed today, or one passed while the
+    // cashier did not settle (a holiday over the month's end). The latest of
+    // them splits the period, so that it does not run on into the new month.
+    const QDate first(period.start.date().year(), period.start.date().month(), 1);
+    for (QDate month(period.end.date().year(), period.end.date().month(), 1); month >= first; month = month.addMonths(-1)) {
+        try {
+            const QDateTime other = cutOffInMonth(monthEndSetting, month);
+            if (within(period, other))
+                return other;
+        } catch (const MonthEndSettingError&) {
+            // A day that month lacks cannot have passed in it.
+        }
     }
     return cutOff;
 }

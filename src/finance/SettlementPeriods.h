@@ -58,9 +58,10 @@ struct Period {
 std::vector<Period> SplitAtCutOff(const Period& period, const QDateTime& cutOff);
 
 // The cut-off that splits a daily period ending on `serverToday`: the one of
-// MonthEndCutOff, except on the first of a month when only the new month's
-// cut-off lies within the period (a cut-off on day 1 passed since the
-// previous settlement), so that no daily period straddles a month boundary.
+// MonthEndCutOff when it lies within the period; otherwise the latest cut-off
+// of another month that does (one on day 1 passed today, or one passed while
+// the cashier did not settle), so that no daily period straddles a month
+// boundary; otherwise that of MonthEndCutOff, which then splits nothing.
 // Throws MonthEndSettingError as MonthEndCutOff does.
 QDateTime CutOffForPeriod(const QString& monthEndSetting, const QDate& serverToday, const Period& period);
 

@@ -197,12 +197,15 @@ void SettlementWindow::showEvent(QShowEvent* event)
     ui::WorkingWindow::showEvent(event);
     if (event->spontaneous())
         return;
+    focusOnShow()->setFocus();
+}
+
+QWidget* SettlementWindow::focusOnShow() const
+{
     for (QPushButton* b : buttons_)
-        if (b->isEnabled()) {
-            b->setFocus();
-            return;
-        }
-    BtnCancel->setFocus();
+        if (b->isEnabled())
+            return b;
+    return BtnCancel;
 }
 
 QDateTime SettlementWindow::serverNow()

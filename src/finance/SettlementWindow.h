@@ -71,8 +71,10 @@ protected:
     // The server's time now, to the second.
     static QDateTime serverNow();
 
-    // After the showing, the focus goes to the first button that can be pressed.
+    // After the showing, the focus goes to focusOnShow().
     void showEvent(QShowEvent* event) override;
+    // The first button of the row that can be pressed (cancel at the least).
+    virtual QWidget* focusOnShow() const;
 
 private:
     std::vector<QPushButton*> buttons_;

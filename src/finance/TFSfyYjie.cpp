@@ -19,6 +19,7 @@ using db::SqlText;
 namespace {
 
 const QString SettledToday = QStringLiteral("今天已经月结过了，不需要重复月结！");
+const QString NoDailyToday = QStringLiteral("当天没有日结！");
 const QString PeriodChanged = QStringLiteral("本收费员已在其他窗口月结，月结日期已改变，请关闭本窗口后重新打开！");
 
 bool monthSettledOn(db::Connection& c, int userId, const QDate& day)
@@ -91,7 +92,7 @@ void TFSfyYjie::FormShow()
         setEnd(*end);
         endFound_ = true;
     } else {
-        LbInfo->setText(QStringLiteral("当天没有日结！"));
+        LbInfo->setText(NoDailyToday);
     }
     updateEnabling();
 }
@@ -104,6 +105,15 @@ void TFSfyYjie::updateEnabling()
         enabled = false;
     }
     BtnYj->setEnabled(enabled);
+}
+
+QWidget* TFSfyYjie::focusOnShow() const
+{
+    if (BtnKsrq->isEnabled() && !startFound_)
+        return BtnKsrq;
+    if (BtnJsrq->isEnabled() && !endFound_)
+        return BtnJsrq;
+    return SettlementWindow::focusOnShow();
 }
 
 void TFSfyYjie::BtnKsrqClick()
@@ -131,7 +141,8 @@ void TFSfyYjie::pickBoundary(bool start)
         endDate_ = day->rqi;
         endFound_ = true;
     }
-    LbInfo->clear();
+    // Without a daily settlement today the end still has to be picked.
+    LbInfo->setText(endFound_ ? QString() : NoDailyToday);
     updateEnabling();
 }
 

@@ -27,6 +27,10 @@ public:
     bool startFound() const { return startFound_; }
     bool endFound() const { return endFound_; }
 
+protected:
+    // In the cashier's first month the "..." of a boundary still to be picked.
+    QWidget* focusOnShow() const override;
+
 private:
     void updateEnabling();
     // "..." beside the start or the end: a daily settlement picked from the list.

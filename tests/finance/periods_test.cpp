@@ -68,6 +68,12 @@ const DailyCase dailyCases[] = {
      "2024-05-31 20:00:00 ~ 2024-06-01 08:00:00"},
     {"a cut-off on day 1 settled the day after", "1 00:00:00", "2024-06-01 08:00:00", "2024-06-02 08:00:00",
      "2024-06-01 08:00:00 ~ 2024-06-02 08:00:00"},
+    {"a cut-off passed while the cashier was away over the month's end", "25 18:00:00", "2024-05-24 17:00:00",
+     "2024-06-03 17:00:00", "2024-05-24 17:00:00 ~ 2024-05-25 18:00:00 | 2024-05-25 18:00:00 ~ 2024-06-03 17:00:00"},
+    {"the month's end passed while the cashier was away", "月底 18:00:00", "2024-02-28 17:00:00", "2024-03-04 17:00:00",
+     "2024-02-28 17:00:00 ~ 2024-02-29 18:00:00 | 2024-02-29 18:00:00 ~ 2024-03-04 17:00:00"},
+    {"two cut-offs passed: the latest splits", "25 18:00:00", "2024-03-20 17:00:00", "2024-05-22 17:00:00",
+     "2024-03-20 17:00:00 ~ 2024-04-25 18:00:00 | 2024-04-25 18:00:00 ~ 2024-05-22 17:00:00"},
 };
 
 class DailyPeriods : public ::testing::TestWithParam<DailyCase> {};
@@ -75,6 +81,7 @@ class DailyPeriods : public ::testing::TestWithParam<DailyCase> {};
 TEST_P(DailyPeriods, SplitAtTheMonthEndCutOff)
 {
     const DailyCase& c = GetParam();
+    SCOPED_TRACE(c.name);
     std::optional<DailySettlement> latest;
     if (c.latestEnd)
         latest = DailySettlement{at(c.latestEnd).date(), at("2024-01-01 00:00:00"), at(c.latestEnd)};

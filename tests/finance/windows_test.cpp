@@ -1,185 +1,11 @@
 // The settlement windows driven as a cashier would, at fixed moments of the
 // server's clock: what they offer on opening, what they record, and the
 // sheets they show.
-#include "finance/SettlementPicker.h"
-#include "finance/TFSfyRjBda.h"
-#include "finance/TFSfyRjie.h"
-#include "finance/TFSfyYjBda.h"
-#include "finance/TFSfyYjie.h"
-#include "platform/db/SqlText.h"
-#include "platform/db/SqliteConnection.h"
-#include "platform/report/Output.h"
-#include "support/WindowFixture.h"
+#include "SettlementWindows.h"
 
-#include <QCheckBox>
-#include <QDateEdit>
-#include <QLabel>
-#include <QPointer>
-#include <QPushButton>
-#include <QTimeEdit>
-#include <QTimer>
-#include <deque>
-
-using namespace tj::finance;
-using tj::db::SqlText;
-
-// Texts in failure messages as texts.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+using namespace settlement_test;
 
 namespace {
-
-QDateTime at(const char* text)
-{
-    return QDateTime::fromString(QString::fromUtf8(text), SettlementTimeFormat);
-}
-
-// Acts on the modal windows a handler opens (the settlement lists), one step per
-// window, in order, from inside their event loops. A modal window no step
-// was written for is closed and reported.
-class ModalSteps {
-public:
-    ModalSteps()
-    {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
-        timer_.start();
-    }
-    ~ModalSteps() { EXPECT_TRUE(steps_.empty()) << steps_.size() << " modal windows did not open"; }
-
-    void then(std::function<void(QWidget*)> step) { steps_.push_back(std::move(step)); }
-
-    // Picks row `row` (as listed) of a settlement list with OK.
-    void pick(int row)
-    {
-        then([row](QWidget* w) {
-            auto* list = qobject_cast<SettlementPicker*>(w);
-            EXPECT_NE(list, nullptr);
-            if (!list) {
-                w->close();
-                return;
-            }
-            list->Grid->setCurrentRow(row);
-            list->BtnOkClick();
-        });
-    }
-
-private:
-    void poll()
-    {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w == handled_.data())
-            return;
-        handled_ = w;
-        if (steps_.empty()) {
-            ADD_FAILURE() << "unexpected modal window " << w->windowTitle().toStdString();
-            w->close();
-            return;
-        }
-        auto step = std::move(steps_.front());
-        steps_.pop_front();
-        step(w);
-    }
-
-    QTimer timer_;
-    std::deque<std::function<void(QWidget*)>> steps_;
-    QPointer<QWidget> handled_;
-};
-
-QString periodOf(const tj::report::Document& doc)
-{
-    for (const QString& t : doc.texts(0))
-        if (t.startsWith(QStringLiteral("收费时间：")))
-            return t.mid(5);
-    return QString();
-}
-
-// The text next to a caption on the sheet's table, by position: the texts of
-// the row whose first cell is `row` ("团检", "散检", "合计").
-QStringList sheetRow(const tj::report::Document& doc, const QString& row)
-{
-    const QStringList t = doc.texts(0);
-    const int i = t.indexOf(row);
-    return i < 0 ? QStringList() : t.mid(i + 1, row == QStringLiteral("散检") ? 3 : 7);
-}
-
-class Settlements : public tj::test::WindowTest {
-protected:
-    Settlements()
-    {
-        cashier = db.addUser({.account = QStringLiteral("sfy"), .name = QStringLiteral("收费员甲")});
-        auto& s = tj::core::Session::current();
-        s.CurrentUserId = cashier;
-        s.CurrentUserName = QStringLiteral("收费员甲");
-        setParameter(tj::schema::ParamCentreName, QStringLiteral("岚川体检中心"));
-        setParameter(tj::schema::ParamSoftwareStartTime, QStringLiteral("2024-05-20 08:00:00"));
-        setParameter(tj::schema::ParamMonthEndSetting, QStringLiteral("25 18:00:00"));
-        unit = db.addUnit({.name = QStringLiteral("岚川机械厂"), .settlement = 2});
-    }
-    ~Settlements() override { tj::db::SqliteConnection::setServerTime(QDateTime()); }
-
-    void setParameter(const QString& key, const QString& value)
-    {
-        db.execute(SqlText::format("delete from tjian_csszhi where jian='%s'", key));
-        if (!value.isNull())
-            db.execute(SqlText::format("insert into tjian_csszhi(jian, zhi) values('%s', '%s')", key, value));
-    }
-    static void serverAt(const char* t) { tj::db::SqliteConnection::setServerTime(at(t)); }
-
-    // A walk-in paying on the spot.
-    void walkIn(const char* when, const char* amount)
-    {
-        const int person = db.addPerson({.name = QStringLiteral("散客%1").arg(++visits)});
-        const QString tjhao = QStringLiteral("0-%1").arg(visits);
-        db.execute(SqlText::format("insert into tjian_sfei_main(tjhao, ryid, jzlxing, jzbzhi, jzsjian, sfsjian) "
-                                   "values('%s', %d, 1, 1, '%s', '%s')",
-                                   tjhao, person, when, when));
-        db.execute(SqlText::format("insert into tjian_sfei_sub(sfid, zhxmid, ysje, zkou, ssje) select id, 1, %s, 1, %s "
-                                   "from tjian_sfei_main where tjhao='%s'",
-                                   amount, amount, tjhao));
-    }
-    void daily(const char* rqi, const char* from, const char* to)
-    {
-        db.execute(SqlText::format("insert into tjian_sfei_rjie(yhid, rqi, kssjian, jssjian) values(%d, '%s', '%s', '%s')",
-                                   cashier, rqi, from, to));
-    }
-    QStringList dailyRows()
-    {
-        QStringList out;
-        const auto rs = db.query(SqlText::format(
-            "select rqi, kssjian, jssjian from tjian_sfei_rjie where yhid=%d order by jssjian, kssjian", cashier));
-        for (const auto& r : rs.rows)
-            out << QStringLiteral("%1 %2~%3").arg(r[0].toDateTime().date().toString(Qt::ISODate),
-                                                  SettlementTimeText(r[1].toDateTime()),
-                                                  SettlementTimeText(r[2].toDateTime()));
-        return out;
-    }
-    QStringList monthlyRows()
-    {
-        QStringList out;
-        const auto rs = db.query(
-            SqlText::format("select rqi, ksrqi, jsrqi from tjian_sfei_yjie where yhid=%d order by rqi", cashier));
-        for (const auto& r : rs.rows)
-            out << QStringLiteral("%1 %2~%3").arg(r[0].toDateTime().date().toString(Qt::ISODate),
-                                                  r[1].toDateTime().date().toString(Qt::ISODate),
-                                                  r[2].toDateTime().date().toString(Qt::ISODate));
-        return out;
-    }
-    static QString shown(const SettlementWindow& w)
-    {
-        return SettlementTimeText(w.periodStart()) + QStringLiteral(" 至 ") + SettlementTimeText(w.periodEnd());
-    }
-
-    // The sheets sent to the preview or the printer, in order.
-    const tj::report::Document& sheet(std::size_t i) const { return out.sent.at(i).document; }
-
-    tj::report::OutputCapture out;
-    int cashier = 0;
-    int unit = 0;
-    int visits = 0;
-};
 
 TEST_F(Settlements, DailyWindowWithoutAUsablePeriodRecordsNothing)
 {
@@ -356,12 +182,12 @@ TEST_F(Settlements, DailyReprintPrintsAChosenSettlement)
     EXPECT_EQ(w.LbInfo->text(), QStringLiteral("请先查询日结日期，再进行补打！"));
 
     {
-        ModalSteps modals;
-        modals.pick(1);  // newest first: the settlement of the 21st
+        pick(1);  // newest first: the settlement of the 21st
         w.BtnCxrqClick();
     }
     EXPECT_TRUE(w.isChosen());
     EXPECT_EQ(shown(w), QStringLiteral("2024-05-20 08:00:00 至 2024-05-21 18:00:00"));
+    shot(&w, QStringLiteral("TFSfyRjBda"));
     w.ChkPreview->setChecked(true);
     w.BtnBdClick();
     ASSERT_EQ(out.sent.size(), 1u);
@@ -430,8 +256,7 @@ TEST_F(Settlements, MonthsFollowEachOtherAtTheCutOffAndPrintAgainAlike)
     EXPECT_TRUE(w.endFound());
     EXPECT_EQ(w.periodEnd(), at("2024-05-25 18:00:00"));
     {
-        ModalSteps modals;
-        modals.pick(7);  // the oldest row: the settlement of the 20th
+        pick(7);  // the oldest row: the settlement of the 20th
         w.BtnKsrqClick();
     }
     EXPECT_EQ(w.periodStart(), at("2024-05-20 08:00:00"));
@@ -482,8 +307,7 @@ TEST_F(Settlements, MonthsFollowEachOtherAtTheCutOffAndPrintAgainAlike)
     again.BtnBdClick();
     EXPECT_EQ(again.LbInfo->text(), QStringLiteral("请先查询月结日期，再进行补打！"));
     for (int row : {1, 0}) {
-        ModalSteps modals;
-        modals.pick(row);
+        pick(row);
         again.BtnCxrqClick();
         again.BtnBdClick();
     }
@@ -496,12 +320,12 @@ TEST_F(Settlements, MonthsFollowEachOtherAtTheCutOffAndPrintAgainAlike)
     // A month whose start day lost its daily settlements cannot be printed again.
     db.execute(QStringLiteral("delete from tjian_sfei_rjie where rqi='2024-05-25'"));
     {
-        ModalSteps modals;
-        modals.pick(0);
+        pick(0);
         again.BtnCxrqClick();
     }
     EXPECT_EQ(again.LbInfo->text(), QStringLiteral("月结开始日期没有日结！"));
     EXPECT_FALSE(again.BtnBd->isEnabled());
+    shot(&again, QStringLiteral("TFSfyYjBda"));
 }
 
 TEST_F(Settlements, FirstMonthPickedBackwardsCannotBeRecorded)
@@ -513,11 +337,12 @@ TEST_F(Settlements, FirstMonthPickedBackwardsCannotBeRecorded)
     TFSfyYjie w;
     w.show();
     EXPECT_EQ(w.LbInfo->text(), QStringLiteral("当天没有日结！"));
-    ModalSteps modals;
-    modals.pick(0);  // start: the settlement of the 24th
-    modals.pick(2);  // end: the settlement of the 20th
-    modals.pick(2);  // start again: the settlement of the 20th
+    pick(0);  // start: the settlement of the 24th
+    pick(2);  // end: the settlement of the 20th
+    pick(2);  // start again: the settlement of the 20th
     w.BtnKsrqClick();
+    EXPECT_EQ(w.LbInfo->text(), QStringLiteral("当天没有日结！"));  // the end is still missing
+    EXPECT_FALSE(w.BtnYj->isEnabled());
     w.BtnJsrqClick();
     EXPECT_EQ(shown(w), QStringLiteral("2024-05-22 19:00:00 至 2024-05-20 19:00:00"));
     EXPECT_EQ(w.LbInfo->text(), QStringLiteral("月结开始时间晚于结束时间，请重新选择！"));
@@ -526,6 +351,74 @@ TEST_F(Settlements, FirstMonthPickedBackwardsCannotBeRecorded)
     EXPECT_EQ(shown(w), QStringLiteral("2024-05-20 08:00:00 至 2024-05-20 19:00:00"));
     EXPECT_EQ(w.LbInfo->text(), QString());
     EXPECT_TRUE(w.BtnYj->isEnabled());
+}
+
+TEST_F(Settlements, ASecondMonthlyWindowOfTheSameCashierCannotSettleAgain)
+{
+    db.execute(SqlText::format(
+        "insert into tjian_sfei_yjie(yhid, rqi, ksrqi, jsrqi) values(%d, '2024-04-25', '2024-04-20', '2024-04-25')",
+        cashier));
+    daily("2024-04-25", "2024-04-24 19:00:00", "2024-04-25 19:00:00");
+    daily("2024-05-24", "2024-05-23 19:00:00", "2024-05-24 19:00:00");
+    daily("2024-05-25", "2024-05-24 19:00:00", "2024-05-25 18:00:00");
+    daily("2024-05-25", "2024-05-25 18:00:00", "2024-05-25 19:00:00");
+    serverAt("2024-05-25 23:59:00");
+    TFSfyYjie first, second, third;
+    first.show();
+    second.show();
+    third.show();
+    ASSERT_TRUE(second.BtnYj->isEnabled());
+    dialogs.answer(true);
+    first.BtnYjClick();
+    ASSERT_EQ(monthlyRows().size(), 2);
+
+    dialogs.answer(true);
+    second.BtnYjClick();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("今天已经月结过了，不需要重复月结！"));
+    EXPECT_EQ(dialogs.last().caption, QStringLiteral("警告信息"));
+    EXPECT_EQ(second.LbInfo->text(), dialogs.last().text);
+
+    // Past midnight: a new day, but the month this window shows was closed.
+    serverAt("2024-05-26 00:01:00");
+    dialogs.answer(true);
+    third.BtnYjClick();
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("请关闭本窗口后重新打开")));
+    EXPECT_EQ(monthlyRows().size(), 2);
+    EXPECT_EQ(out.sent.size(), 1u);
+}
+
+// The first month closed with the keyboard alone: the focus waits on the
+// start's "...", the list is worked with arrows and Enter, Alt+J settles.
+TEST_F(Settlements, FirstMonthWithTheKeyboardAlone)
+{
+    daily("2024-05-20", "2024-05-20 08:00:00", "2024-05-20 19:00:00");
+    daily("2024-05-24", "2024-05-20 19:00:00", "2024-05-24 19:00:00");
+    serverAt("2024-05-24 19:10:00");
+    TFSfyYjie w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_EQ(QApplication::focusWidget(), w.BtnKsrq);
+    modals.then([&](QDialog* d) {
+        auto* list = qobject_cast<TFRjRqCxun*>(d);
+        ASSERT_NE(list, nullptr);
+        QApplication::setActiveWindow(d);
+        ASSERT_EQ(d->focusWidget(), list->Grid->view());
+        QTest::keyClick(d->focusWidget(), Qt::Key_Down);  // from the newest to the 20th
+        QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+    });
+    QTest::keyClick(w.BtnKsrq, Qt::Key_Space);
+    EXPECT_FALSE(modals.pending());
+    QApplication::setActiveWindow(&w);
+    ASSERT_EQ(w.focusWidget(), w.BtnKsrq);
+    EXPECT_EQ(shown(w), QStringLiteral("2024-05-20 08:00:00 至 2024-05-24 19:00:00"));
+    ASSERT_TRUE(w.BtnYj->isEnabled());
+
+    dialogs.answer(true);
+    QTest::keyClick(w.focusWidget(), Qt::Key_J, Qt::AltModifier);
+    QTest::qWait(250);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("每天只能月结一次，是否月结？"));
+    EXPECT_EQ(monthlyRows(), QStringList{QStringLiteral("2024-05-24 2024-05-20~2024-05-24")});
+    EXPECT_EQ(out.sent.size(), 1u);
 }
 
 TEST_F(Settlements, MonthWithoutDailySettlementOnItsStartDay)
