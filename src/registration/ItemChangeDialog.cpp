@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -114,7 +115,7 @@ void ItemChangeDialog::EdtPyjmaEnter()
     QryZhxmu.open();
     cxGrdZhxmu->expandAll();
     if (!QryZhxmu.isEmpty())
-        cxGrdZhxmu->setFocus(Qt::OtherFocusReason);
+        cxGrdZhxmu->view()->setFocus(Qt::OtherFocusReason);
 }
 
 void ItemChangeDialog::ChooseCurrentItem()
