@@ -6,6 +6,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyPreview.h"
+#include "registration/PersonFields.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -111,7 +112,7 @@ void ItemChangeDialog::EdtPyjmaEnter()
 {
     QryZhxmu.close();
     QryZhxmu.setSql(SqlText::format("select * from tjian_zhxmu_main where pyjma like '%%%s%%' order by ksid, xhao ",
-                                    EdtPyjma->text().trimmed()));
+                                    LikeLiteral(EdtPyjma->text().trimmed())));
     QryZhxmu.open();
     cxGrdZhxmu->expandAll();
     if (!QryZhxmu.isEmpty())

@@ -436,6 +436,9 @@ TEST_F(FrontDeskWindows, TheArchive)
     // By a part of the name; a person with only a cancelled visit is kept.
     db.execute("update tjian_sfei_main set zxbzhi=1 where tjhao='0-1'");
     w.ChkXming->setChecked(true);
+    type(w.EdtXming, "%");  // a name to find, not a pattern
+    w.BtnQueryClick();
+    EXPECT_EQ(dialogs.last().text, "无查询结果！");
     type(w.EdtXming, "张");
     w.BtnQueryClick();
     ASSERT_EQ(w.QryRyuan.recordCount(), 1);
