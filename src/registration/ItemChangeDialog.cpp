@@ -6,10 +6,12 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyPreview.h"
+#include "registration/PersonFields.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -110,11 +112,11 @@ void ItemChangeDialog::EdtPyjmaEnter()
 {
     QryZhxmu.close();
     QryZhxmu.setSql(SqlText::format("select * from tjian_zhxmu_main where pyjma like '%%%s%%' order by ksid, xhao ",
-                                    EdtPyjma->text().trimmed()));
+                                    LikeLiteral(EdtPyjma->text().trimmed())));
     QryZhxmu.open();
     cxGrdZhxmu->expandAll();
     if (!QryZhxmu.isEmpty())
-        cxGrdZhxmu->setFocus(Qt::OtherFocusReason);
+        cxGrdZhxmu->view()->setFocus(Qt::OtherFocusReason);
 }
 
 void ItemChangeDialog::ChooseCurrentItem()

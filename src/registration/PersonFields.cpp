@@ -128,4 +128,12 @@ void AddPersonColumns(ui::DataGrid& grid, PersonLists& lists, PersonColumns whic
     grid.addSummary({grid.columnIndex(QStringLiteral("xming")), ui::GridSummary::Kind::Count, QStringLiteral("%d")});
 }
 
+QString LikeLiteral(QString typed)
+{
+    typed.replace(QLatin1Char('['), QStringLiteral("[[]"));
+    typed.replace(QLatin1Char('%'), QStringLiteral("[%]"));
+    typed.replace(QLatin1Char('_'), QStringLiteral("[_]"));
+    return typed;
+}
+
 }  // namespace tj::registration

@@ -98,4 +98,9 @@ void AddPersonChecks(ui::MaintenanceController& controller, const PersonEditors&
 enum class PersonColumns { All, SearchList };
 void AddPersonColumns(ui::DataGrid& grid, PersonLists& lists, PersonColumns which = PersonColumns::All);
 
+// Typed text to be found as it stands inside "like '%...%'" (a name, a part
+// of the initials): the pattern characters [, % and _ are matched literally.
+// The result still goes through the quoting formatter.
+QString LikeLiteral(QString typed);
+
 }  // namespace tj::registration

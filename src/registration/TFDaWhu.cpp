@@ -179,7 +179,7 @@ void TFDaWhu::BtnQueryClick()
         const QString text = EdtXming->text().trimmed();
         if (text.isEmpty())
             return (void)refuse(QStringLiteral("请输入姓名！"), EdtXming);
-        condition += SqlText::format(" and xming like '%%%s%%' ", text);
+        condition += SqlText::format(" and xming like '%%%s%%' ", LikeLiteral(text));
     }
     QryRyuan.close();
     QryRyuan.setSql(SqlText::format("select * from tjian_ryuan where %s order by id", condition));

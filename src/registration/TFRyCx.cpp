@@ -66,14 +66,10 @@ std::optional<QString> TFRyCx::Condition(const QString& id, const QString& name,
     }
     // The typed text is a plain text to find: quotes doubled, and the
     // pattern characters of like taken literally.
-    auto literal = [](QString t) {
-        t.replace(QLatin1Char('['), QStringLiteral("[[]")).replace(QLatin1Char('%'), QStringLiteral("[%]"));
-        return t.replace(QLatin1Char('_'), QStringLiteral("[_]"));
-    };
     if (const QString t = name.trimmed(); !t.isEmpty())
-        where += SqlText::format(" and xming like '%%%s%%' ", literal(t));
+        where += SqlText::format(" and xming like '%%%s%%' ", LikeLiteral(t));
     if (const QString t = initials.trimmed(); !t.isEmpty())
-        where += SqlText::format(" and pyjma like '%%%s%%' ", literal(t));
+        where += SqlText::format(" and pyjma like '%%%s%%' ", LikeLiteral(t));
     return where;
 }
 

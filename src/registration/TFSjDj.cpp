@@ -243,8 +243,19 @@ void TFSjDj::applyState()
     BtnCancelEdit->setEnabled(editing);
 }
 
+// Another person is taken up: the archive number and the chosen items were
+// the person saved before, and registering now would register him again
+// with them. Both come back when this person is saved.
+void TFSjDj::forgetSavedPerson()
+{
+    EdtDah->clear();
+    Items.query().close();
+    PackageId = 0;
+}
+
 void TFSjDj::BtnSjDjClick()
 {
+    forgetSavedPerson();
     QryRyuan.close();
     QryRyuan.setSql(QStringLiteral("select * from tjian_ryuan where id=0 "));
     QryRyuan.open();
@@ -257,6 +268,7 @@ void TFSjDj::BtnFjDjClick()
     TFRyCx* dialog = search();
     if (dialog->exec() != QDialog::Accepted || dialog->chosenId() <= 0)
         return;
+    forgetSavedPerson();
     QryRyuan.close();
     QryRyuan.setSql(SqlText::format("select * from tjian_ryuan where id=%d ", dialog->chosenId()));
     QryRyuan.open();
@@ -265,7 +277,6 @@ void TFSjDj::BtnFjDjClick()
     const db::Value registered = QryRyuan.field(QStringLiteral("djbzhi")).value();
     if (!registered.isNull() && registered.toBool()) {
         Dialogs::instance().warning(QStringLiteral("此人已经登记过了，请重新选择！"));
-        EdtDah->clear();
         QryRyuan.close();
         Maint->loadEditors();
         return;
@@ -293,7 +304,11 @@ void TFSjDj::BtnSaveClick()
     LblTjhao->setText(QStringLiteral("体检号："));
     BtnOk->setEnabled(true);
     Dialogs::instance().info(SqlText::format("个人信息保存成功！档案号：%s。请登记体检项目！", QString::number(id)));
-    PgCtrl->currentWidget()->setFocus(Qt::OtherFocusReason);
+    // The list of the page shown takes the keys: arrows to a package or an
+    // item, Enter to add it.
+    auto* page = qobject_cast<ui::DataGrid*>(PgCtrl->currentWidget());
+    if (page)
+        page->view()->setFocus(Qt::OtherFocusReason);
 }
 
 void TFSjDj::BtnCancelEditClick()
@@ -333,7 +348,10 @@ void TFSjDj::cxGrdTcanDblClick()
     const int id = int(QryTcan.field(QStringLiteral("id")).asInteger());
     const bool wasEmpty = Items.query().isEmpty();
     if (AddPackageToIndividualItems(conn(), id) == 0) {
-        Dialogs::instance().warning(DuplicateItemMessage);
+        // Every item of the package is chosen already (a package without
+        // items adds nothing and says nothing).
+        if (conn().exists(SqlText::format("select * from tjian_tcan_sub where tcid=%d ", id)))
+            Dialogs::instance().warning(DuplicateItemMessage);
         return;
     }
     PackageId = wasEmpty ? id : 0;

@@ -89,6 +89,7 @@ public slots:
 private:
     bool requirePerson();
     void reopenItems();
+    void forgetSavedPerson();
     void applyState();
 
     TFRyCx* search_ = nullptr;

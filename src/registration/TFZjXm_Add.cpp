@@ -60,7 +60,7 @@ bool TFZjXm_Add::EnterOnRow(const ui::WorkingTableEditor::Enter& e)
     if (e.field == QLatin1String("zkou")) {
         row = DiscountEntered(price, typed);
         if (!row) {
-            ui::Dialogs::instance().warning(DiscountRangeMessage);
+            ui::Dialogs::instance().message(DiscountRangeMessage);
             return true;
         }
     } else if (e.field == QLatin1String("ssje")) {

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeView>
 
 using namespace tj::registration;
 using tj::db::Currency;
@@ -263,6 +265,44 @@ TEST_F(FrontDeskWindows, UnitPaymentOfThreeVisits)
     EXPECT_EQ(dialogs.last().text, "无查询结果！");
 }
 
+// A unit paying for all its visits of the period: five thousand rows
+// selected by 全选 and settled with one press, at one settlement time.
+TEST_F(FrontDeskWindows, AWholeUnitPaidInOnePress)
+{
+    constexpr int N = 5000;
+    {
+        tj::db::Transaction t(db.connection());
+        for (int from = 0; from < N; from += 500) {
+            QStringList visits;
+            for (int i = from; i < from + 500; ++i)
+                visits << SqlText::format("('%d-%d', %d, 2, 0, '%s')", unit, i + 2, wang, today);
+            db.execute("insert into tjian_sfei_main(tjhao, ryid, jzlxing, jzbzhi, sfsjian) values " + visits.join(','));
+        }
+        db.execute(SqlText::format("insert into tjian_sfei_sub(sfid, zhxmid, ysje, zkou, ssje) select id, %d, 12.34, 1, "
+                                   "12.34 from tjian_sfei_main where tjhao<>'%d-1' and jzlxing=2",
+                                   sugar, unit));
+        t.commit();
+    }
+    db.execute(SqlText::format("update tjian_ryuan set djbzhi=1 where id=%d", wang));
+    TFTjDwHkuan w;
+    w.show();
+    choose(w.CmbDwei, "东方机械");
+    w.BtnQueryClick();
+    ASSERT_EQ(w.Qry.recordCount(), N + 1);
+    // 全选 makes one range of the selection, so reading it back is quick.
+    EXPECT_EQ(w.Grid->view()->selectionModel()->selection().size(), 1);
+    ASSERT_EQ(w.SelectedVisitIds().size(), std::size_t(N + 1));
+
+    dialogs.answer(true);
+    w.BtnHkuanClick();
+    EXPECT_EQ(dialogs.shown()[dialogs.shown().size() - 2].text,
+              "回款单位：东方机械\r\r本次回款：61720.0000 元，是否确定？");
+    EXPECT_EQ(dialogs.last().text, "回款成功！");
+    EXPECT_EQ(count("select count(*) from tjian_sfei_main where jzlxing=2 and jzbzhi=0"), 0);
+    EXPECT_EQ(count("select count(distinct jzsjian) from tjian_sfei_main where jzlxing=2"), 1);
+    EXPECT_EQ(w.Qry.recordCount(), 0);
+}
+
 class PhotoCapture : public FrontDeskWindows {
 protected:
     QString captureFile() const { return QDir(db.programFolder()).filePath("Pic/capture.bmp"); }
@@ -396,6 +436,9 @@ TEST_F(FrontDeskWindows, TheArchive)
     // By a part of the name; a person with only a cancelled visit is kept.
     db.execute("update tjian_sfei_main set zxbzhi=1 where tjhao='0-1'");
     w.ChkXming->setChecked(true);
+    type(w.EdtXming, "%");  // a name to find, not a pattern
+    w.BtnQueryClick();
+    EXPECT_EQ(dialogs.last().text, "无查询结果！");
     type(w.EdtXming, "张");
     w.BtnQueryClick();
     ASSERT_EQ(w.QryRyuan.recordCount(), 1);

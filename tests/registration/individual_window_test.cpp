@@ -122,9 +122,39 @@ TEST_F(IndividualWindow, AWalkInWithAPackageAndAnExtraItem)
     // A second press does not register the same person again.
     EXPECT_FALSE(w.BtnOk->isEnabled());
     shot(&w, "TFSjDj");
+    // Nor does a press after another person was found but not yet saved:
+    // the archive number and items shown were the first person's.
+    const int other = db.addPerson({.name = "散客丙", .sex = "男"});
+    modals.then([&](QDialog*) {
+        type(w.search()->EdtId, QString::number(other));
+        w.search()->BtnQueryClick();
+        doubleClick(w.search()->cxGrdRyuan, 0);
+    });
+    w.BtnFjDjClick();
+    EXPECT_TRUE(w.BtnOk->isEnabled());
+    EXPECT_TRUE(w.EdtDah->text().isEmpty());
+    EXPECT_FALSE(w.Items.query().isOpen());
+    dialogs.answer(true);
+    w.BtnOkClick();
+    EXPECT_EQ(dialogs.last().text, "散检人员登记失败：请先登记或者查询体检个人信息！");
+    EXPECT_EQ(count("select count(*) from tjian_sfei_main"), 1);
+    w.BtnCancelEditClick();
+
     newPerson(w, "散客乙", "女");
     EXPECT_TRUE(w.BtnOk->isEnabled());
     EXPECT_EQ(w.Items.query().recordCount(), 0);
+    // A package whose every item is chosen already is refused; one without
+    // items adds nothing and says nothing.
+    addPackage(w, "入职套餐");
+    dialogs.clear();
+    addPackage(w, "入职套餐");
+    EXPECT_EQ(dialogs.last().text, "此项目已经存在，不要重复添加！");
+    db.addPackage({.name = "空套餐", .price = 0, .zhxmids = {}});
+    w.QryTcan.refresh();
+    dialogs.clear();
+    addPackage(w, "空套餐");
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(w.Items.query().recordCount(), 2);
 }
 
 TEST_F(IndividualWindow, TheVisitsPackageIsTheFirstAddedToAnEmptyTable)

@@ -354,11 +354,28 @@ std::vector<int> DataGrid::selectedRows() const
 
 void DataGrid::selectRows(const std::vector<int>& rows)
 {
-    QItemSelection selection;
+    // Rows next to each other on screen go into one range: the selection
+    // model checks every range for every row it is asked about, so a range
+    // per row makes asking for the rows of a selection of thousands slow.
+    std::vector<QModelIndex> firsts;
+    firsts.reserve(rows.size());
     for (int row : rows) {
         const QModelIndex index = model_->indexOfRow(row, 0);
         if (index.isValid())
-            selection.select(index, model_->indexOfRow(row, columnCount() - 1));
+            firsts.push_back(index);
+    }
+    std::sort(firsts.begin(), firsts.end(), [](const QModelIndex& a, const QModelIndex& b) {
+        return a.internalId() != b.internalId() ? a.internalId() < b.internalId() : a.row() < b.row();
+    });
+    QItemSelection selection;
+    const int last = columnCount() - 1;
+    for (std::size_t i = 0; i < firsts.size();) {
+        std::size_t j = i;
+        while (j + 1 < firsts.size() && firsts[j + 1].internalId() == firsts[i].internalId()
+               && firsts[j + 1].row() <= firsts[j].row() + 1)
+            ++j;
+        selection.select(firsts[i], firsts[j].siblingAtColumn(last));
+        i = j + 1;
     }
     view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }

@@ -191,9 +191,29 @@ QCheckBox* FormBuilder::check(const QString& caption, const QString& field, cons
     return e;
 }
 
+namespace {
+
+// A date box that may show no date (its lowest date, shown blank). Qt's own
+// date box answers Tab by looking for the next part of the date to select;
+// with no date shown there is none, and the focus would never leave it.
+class BlankableDateEdit : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        if (!specialValueText().isEmpty() && date() == minimumDate())
+            return QWidget::focusNextPrevChild(next);
+        return QDateEdit::focusNextPrevChild(next);
+    }
+};
+
+}  // namespace
+
 QDateEdit* FormBuilder::date(const QString& caption, const QString& field, const FieldOptions& o)
 {
-    auto* e = new QDateEdit(panel_);
+    auto* e = new BlankableDateEdit(panel_);
     add(caption, e, e, e, o);
     if (c_)
         c_->bindDate(e, field);
