@@ -353,7 +353,9 @@ TQrTjBgao::TQrTjBgao(const ExamReportData& data) : sources_(std::make_unique<Sou
                          Qt::AlignCenter));
     headCaption(cTip, QStringLiteral("提示"));
     head.height = 17;
-    head.keepBelowMm = 6;  // the caption bar stays with the first item line
+    // The caption bar stays with the first item line; a first line taller
+    // than this room takes the caption to the next page with it.
+    head.keepBelowMm = 6;
 
     DataBand items;
     items.source = [&src](const Context& combinedItem) { return src.itemsOf(combinedItem); };
@@ -396,6 +398,8 @@ TQrTjBgao::TQrTjBgao(const ExamReportData& data) : sources_(std::make_unique<Sou
         },
         body));
     sum.height = 17;
+    // Never at the top of a page without the department's last item line.
+    sum.keepWithPrevious = true;
     layout_.data.push_back(std::move(departments));
 
     // The medical statement on a page of its own.

@@ -282,6 +282,37 @@ TEST_F(ExamReportTest, SignatureBlockNeverStandsAloneAtTheTopOfAPage)
     }
 }
 
+TEST_F(ExamReportTest, NoCaptionEndsAPageAndNoSummaryBlockStartsOneWithoutItsItemLines)
+{
+    // A laboratory summary of growing length moves the departments after it
+    // over the end of the department page 5.5 mm at a time, and at the end
+    // pushes the laboratory's own summary block over it. The skin result
+    // wraps to five lines, taller than the room the caption bar asks for.
+    QString skin;
+    for (int i = 0; i < 6; ++i)
+        skin += QStringLiteral("左前臂陈旧性瘢痕，");
+    for (int lines = 18; lines <= 36; ++lines) {
+        SCOPED_TRACE(lines);
+        QString labSummary;
+        for (int i = 1; i <= lines; ++i)
+            labSummary += QStringLiteral("%1、第%1条检验小结。\r\n").arg(i);
+        const QString tjhao = test::addCompletedVisit(db, catalogue, {.name = QStringLiteral("王%1").arg(lines), .labSummary = labSummary});
+        db.execute(QStringLiteral("update tjian_jguo set jcjguo='%1' where tjhao='%2' and xmid=%3").arg(skin, tjhao).arg(catalogue.skin));
+        const report::Document doc = body(tjhao);
+        keepPdf(doc, QStringLiteral("body_page_ends_%1").arg(lines));
+        for (int p = 1; p < doc.pageCount(); ++p) {
+            SCOPED_TRACE(p);
+            const QStringList t = doc.texts(p);
+            EXPECT_NE(t.first().toStdString(), "小结：");
+            // After the last caption bar of the page an item line, not the page's foot.
+            const int tip = int(t.lastIndexOf(QStringLiteral("提示")));
+            if (tip >= 0) {
+                EXPECT_FALSE(t.at(tip + 1).startsWith(QStringLiteral("第 "))) << t.at(tip + 1).toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(ExamReportTest, SummaryFieldWrapsLikeTheOldFieldButNeverRunsOut)
 {
     const QFont font = report::makeFont(QStringLiteral("宋体"), 10.5);

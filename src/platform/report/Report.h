@@ -116,7 +116,17 @@ struct Band {
     bool newPageAfter = false;
     // Room (mm) that must be left under the band on its page, or the band
     // starts a new page: a caption kept together with the first line below it.
+    // Should the band right below it go to the next page all the same (it is
+    // taller than that room, it asks for room below itself, or it goes along
+    // with a band kept with it), the caption goes with it.
     double keepBelowMm = 0;
+    // The band stays on the page of the band placed before it: when it does
+    // not fit under it, that band goes to the next page with it (a summary
+    // block with the last line it sums up). Chains: the band before goes
+    // along with what it is kept with in turn. Nothing moves when the bands
+    // would not fit on the next page together, when they already start the
+    // page, or when the band before was split over pages.
+    bool keepWithPrevious = false;
 
     Band& add(Item item) { items.push_back(std::move(item)); return *this; }
     bool isEmpty() const { return height <= 0 && items.empty(); }

@@ -407,6 +407,7 @@ private:
         doc.pages.emplace_back();
         info.page = int(doc.pages.size());
         y = L.marginsMm.top();
+        placed.clear();
         if (first && L.titleBeforePageHeader && !L.title.isEmpty()) put(L.title, root);
         if (!L.pageHeader.isEmpty() && (!first || L.pageHeaderOnFirstPage)) put(L.pageHeader, root);
         if (first && !L.titleBeforePageHeader && !L.title.isEmpty()) put(L.title, root);
@@ -461,18 +462,74 @@ private:
         pendingBreak = false;
         BandOutput out = renderBand(band, ctx);
         if (y + out.height + std::max(0.0, band.keepBelowMm) > bodyBottom + kEps && contentOnPage) {
-            newPage();
+            const size_t run = keptRunStart(band, out.height);
+            if (run < placed.size())
+                carryToNextPage(run);
+            else
+                newPage();
             out = renderBand(band, ctx);  // page numbers may have changed
         }
+        const Placed here{&band, y, doc.pages.back().elements.size()};
         if (y + out.height <= bodyBottom + kEps) {
             emitOut(out, 0);
             y += out.height;
+            placed.push_back(here);
         } else {
             placeSplit(out);
+            placed.push_back({&band, bodyTop, doc.pages.back().elements.size()});
         }
         contentOnPage = true;
         // The break is taken when more follows, so no empty last page is made.
         if (band.newPageAfter) pendingBreak = true;
+    }
+
+    // The bands at the end of the page that go to the next page with a band
+    // that does not fit under them: those it is kept with, walking back (see
+    // Band::keepWithPrevious and keepBelowMm). Returns where they begin in
+    // `placed`, or placed.size() when none go: none is kept with the band,
+    // they start the page already (so nothing moves twice; a band split over
+    // pages counts as starting its last page) or they would not fit on the
+    // next page together with the band.
+    size_t keptRunStart(const Band& band, double height) const
+    {
+        size_t k = placed.size();
+        const Band* below = &band;
+        while (k > 0 && (below->keepWithPrevious || placed[k - 1].band->keepBelowMm > 0))
+            below = placed[--k].band;
+        if (k == placed.size() || placed[k].top <= bodyTop + kEps) return placed.size();
+        double top = L.marginsMm.top();
+        if (!L.pageHeader.isEmpty() && (!L.pageHeader.visible || L.pageHeader.visible(root)))
+            top += renderBand(L.pageHeader, root).height;
+        const double need = y - placed[k].top + height + std::max(0.0, band.keepBelowMm);
+        return top + need <= bodyBottom + kEps ? k : placed.size();
+    }
+
+    // Takes the bands from placed[from] on off this page and puts them, as
+    // they were laid out, at the top of the next page (body bands carry no
+    // page numbers; those are in the page header and footer).
+    void carryToNextPage(size_t from)
+    {
+        const std::vector<Placed> run(placed.begin() + std::ptrdiff_t(from), placed.end());
+        const size_t oldFirst = run.front().first;
+        const double oldTop = run.front().top, height = y - oldTop;
+        std::vector<Element>& old = doc.pages.back().elements;
+        std::vector<Element> moved(std::make_move_iterator(old.begin() + std::ptrdiff_t(oldFirst)), std::make_move_iterator(old.end()));
+        old.erase(old.begin() + std::ptrdiff_t(oldFirst), old.end());
+        newPage();
+        const double shift = y - oldTop;
+        std::vector<Element>& now = doc.pages.back().elements;
+        const size_t newFirst = now.size();
+        for (Element& e : moved) {
+            e.translate(0, shift);
+            now.push_back(std::move(e));
+        }
+        for (Placed p : run) {
+            p.top += shift;
+            p.first = p.first - oldFirst + newFirst;
+            placed.push_back(p);
+        }
+        y += height;
+        contentOnPage = true;
     }
 
     // A band taller than a whole page: its elements go page by page; boxes
@@ -577,6 +634,14 @@ private:
     double y = 0, bodyTop = 0, bodyBottom = 0, width = 0, footerHeight = 0;
     bool contentOnPage = false;
     bool pendingBreak = false;
+    // The bands placed on the current page, in order, and where each starts
+    // (mm, and its first element).
+    struct Placed {
+        const Band* band;
+        double top;
+        size_t first;
+    };
+    std::vector<Placed> placed;
 };
 
 }  // namespace

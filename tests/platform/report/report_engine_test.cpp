@@ -202,6 +202,68 @@ TEST(ReportEngine, CaptionKeptWithTheLineBelowStartsANewPage)
     EXPECT_EQ(doc.texts(1), QStringList{"人员27"});
 }
 
+TEST(ReportEngine, BandsKeptWithTheBandBeforeThemGoToTheNextPageTogether)
+{
+    // Bands one after another on pages with 100 mm of body, less a title on
+    // the first; `c` marks a caption (keepBelowMm 5), `k` a band kept with
+    // the one before it.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, const char*>> bands;  // height, flags
+        std::vector<int> pages;                             // of each band
+        double title = 0;
+    } cases[] = {
+        {"nothing kept", {{60, ""}, {30, ""}, {20, ""}}, {1, 1, 2}},
+        {"fits under the band before", {{60, ""}, {30, ""}, {10, "k"}}, {1, 1, 1}},
+        {"kept with the band before", {{60, ""}, {30, ""}, {20, "k"}}, {1, 2, 2}},
+        {"a chain of kept bands", {{50, ""}, {30, ""}, {10, "k"}, {20, "k"}}, {1, 2, 2, 2}},
+        {"caption with a band taller than its room", {{70, ""}, {10, "c"}, {25, ""}}, {1, 2, 2}},
+        {"caption with a band that fits its room", {{70, ""}, {10, "c"}, {10, ""}, {15, ""}}, {1, 1, 1, 2}},
+        {"caption over a caption that goes over", {{70, ""}, {10, "c"}, {20, "c"}}, {1, 2, 2}},
+        {"caption goes along with its line", {{60, ""}, {10, "c"}, {10, ""}, {25, "k"}}, {1, 2, 2, 2}},
+        {"two lines under the caption", {{50, ""}, {10, "c"}, {10, ""}, {10, ""}, {25, "k"}}, {1, 1, 1, 2, 2}},
+        // Guards: nothing moves when the pair does not fit a page, or when
+        // the band before starts its page (the next page would have room,
+        // but the first would be left empty), or was split over pages.
+        {"pair taller than a page", {{50, ""}, {40, ""}, {70, "k"}}, {1, 1, 2}},
+        {"band before starts the page", {{60, ""}, {20, "k"}}, {1, 2}, 30},
+        {"band before split over pages", {{50, ""}, {120, ""}, {40, "k"}}, {1, 2, 3}},
+    };
+    TableDataSource one({"x"});
+    one.addRow({1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportLayout L;
+        L.customSizeMm = QSizeF(100, 120);
+        L.marginsMm = QMarginsF(10, 10, 10, 10);
+        L.title.height = c.title;
+        for (size_t i = 0; i < c.bands.size(); ++i) {
+            DataBand d;
+            d.setSource(&one);
+            d.detail.height = c.bands[i].first;
+            d.detail.keepWithPrevious = QByteArray(c.bands[i].second).contains('k');
+            d.detail.keepBelowMm = QByteArray(c.bands[i].second).contains('c') ? 5 : 0;
+            d.detail.add(Item::label({0, 0, 80, 5}, QString("带%1").arg(i), font()));
+            L.data.push_back(d);
+        }
+        const Document doc = layoutReport(L);
+        std::vector<int> pages;
+        double bottom = 0;  // where the band before ends on its page
+        for (size_t i = 0; i < c.bands.size(); ++i)
+            for (int p = 0; p < doc.pageCount(); ++p)
+                for (const Element& e : doc.pages[p].elements)
+                    if (e.text == QString("带%1").arg(i)) {
+                        // Each band starts where the one before it ends, or at the top of a page.
+                        if (!pages.empty()) {
+                            EXPECT_NEAR(e.rect.top(), pages.back() == p + 1 ? bottom : 10, 0.01) << i;
+                        }
+                        pages.push_back(p + 1);
+                        bottom = e.rect.top() + c.bands[i].first;
+                    }
+        EXPECT_EQ(pages, c.pages);
+    }
+}
+
 TEST(ReportEngine, BreaksBeforeAndAfterBandsMakeNoEmptyPages)
 {
     ReportLayout L;
