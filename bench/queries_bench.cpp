@@ -71,11 +71,18 @@ QStringList planOf(db::SqliteConnection& c, const QString& tsql)
     return out;
 }
 
+// The summary lines of the disease roster's last run.
+std::size_t rosterLines(db::SqliteConnection& c)
+{
+    return std::size_t(c.scalar(QStringLiteral("select count(*) from #tjian_dwhzmdcxun")).toInteger());
+}
+
 struct Window {
     QString name;
     double targetMs;
     QStringList statements;                          // timed and explained one after the other
-    std::function<void(db::SqliteConnection&)> run;  // instead, when the window does more than statements
+    // Instead, when the window does more than statements: the lines it shows.
+    std::function<std::size_t(db::SqliteConnection&)> run;
 };
 
 }  // namespace
@@ -100,8 +107,14 @@ int main(int argc, char** argv)
                                                     "b.id=a.ryid where b.dwid>0 group by b.dwid order by count(*) desc"))
                                 .toInteger());
     const int chief = int(c.scalar(QStringLiteral("select top 1 zjysid from tjian_jguo_zjian")).toInteger());
-    const int doctor = int(c.scalar(QStringLiteral("select top 1 tjysid from tjian_jguo where jcbzhi=1")).toInteger());
-    const int department = int(c.scalar(QStringLiteral("select top 1 ksid from tjian_zhxmu_main")).toInteger());
+    // The department with the most combined items (the laboratory, in a
+    // centre), and a doctor of it: their reports have the most lines.
+    const int department = int(
+        c.scalar(QStringLiteral("select top 1 ksid from tjian_zhxmu_main group by ksid order by count(*) desc, ksid")).toInteger());
+    const int doctor = int(c.scalar(SqlText::format("select top 1 a.tjysid from tjian_jguo a inner join tjian_zhxmu_main c on "
+                                                    "c.id=a.zhxmid where a.jcbzhi=1 and c.ksid=%d",
+                                                    department))
+                               .toInteger());
     std::printf("year %s .. %s, %lld visits, %lld result rows; largest unit %d (%lld visits)\n", qPrintable(Start),
                 qPrintable(End), c.scalar(QStringLiteral("select count(*) from tjian_sfei_main")).toInteger(),
                 c.scalar(QStringLiteral("select count(*) from tjian_jguo")).toInteger(), bigUnit,
@@ -109,6 +122,9 @@ int main(int argc, char** argv)
                                          "where b.dwid=%d",
                                          bigUnit))
                     .toInteger());
+    std::printf("department %d (%lld combined items), doctor %d, chief doctor %d\n", department,
+                c.scalar(SqlText::format("select count(*) from tjian_zhxmu_main where ksid=%d", department)).toInteger(), doctor,
+                chief);
 
     std::vector<QDate> days;
     for (const auto& row : c.query(queries::TFPrint_DwRTjlCxun::DaysStatement(Start, End)).rows)
@@ -145,14 +161,21 @@ int main(int argc, char** argv)
         {QStringLiteral("TFPrint_DwRTjlCxun"), 1000,
          {queries::TFPrint_DwRTjlCxun::DaysStatement(Start, End), queries::TFPrint_DwRTjlCxun::Statement(days, Start, End)}},
         {QStringLiteral("TFPrint_DwHbmdCxun 最大单位"), 3000, {queries::RosterStatement(diagnoses.value(3), bigUnit, Start, End)},
-         [&](db::SqliteConnection& conn) { queries::RunDiseaseRoster(conn, largest, diagnoses, Start, End); }},
+         [&](db::SqliteConnection& conn) {
+             queries::RunDiseaseRoster(conn, largest, diagnoses, Start, End);
+             return rosterLines(conn);
+         }},
         {QStringLiteral("TFPrint_DwHbmdCxun 全部单位"), 30000, {},
-         [&](db::SqliteConnection& conn) { queries::RunDiseaseRoster(conn, allUnits, diagnoses, Start, End); }},
+         [&](db::SqliteConnection& conn) {
+             queries::RunDiseaseRoster(conn, allUnits, diagnoses, Start, End);
+             return rosterLines(conn);
+         }},
         {QStringLiteral("TFPrint_TjsjCxun"), 1000, statistics,
          [&](db::SqliteConnection& conn) {
              queries::StatisticsCounts n;
              queries::RunExamStatistics(conn, Start, End, n);
              queries::IncomeBySettlement(n);
+             return std::size_t(conn.scalar(QStringLiteral("select count(*) from #tjian_sjcxun")).toInteger());
          }},
         {QStringLiteral("TFPrint_KsYsGzlBbiao"), 1000, {queries::TFPrint_KsYsGzlBbiao::StatementFor(Start, End)}},
         {QStringLiteral("TFPrint_KsGzlBbiao"), 1000, {queries::TFPrint_KsGzlBbiao::StatementFor(department, Start, End)}},
@@ -179,7 +202,7 @@ int main(int argc, char** argv)
             t.start();
             const std::clock_t cpu = std::clock();
             if (w.run) {
-                w.run(c);
+                rows = w.run(c);
             } else {
                 rows = 0;
                 for (const QString& s : w.statements)

@@ -52,22 +52,34 @@ bool CombinedItemWorkload::Search()
 }
 
 namespace {
-// Every department's combined items, or those of one doctor's result rows
-// (filter "a.tjysid=%d and "). The visits are counted per combined item from
-// the different (visit, combined item) pairs first: the pairs come visit by
-// visit in the order of the registration time index and of the result rows'
-// index, so their distinctness costs no sorting, and only the pairs, not the
-// year's result rows, are grouped. A combined item's id is unique, so its
-// group holds the same visits as one by department, id and name would.
-QString byDepartmentStatement(const QString& filter, const QString& b, const QString& e)
+// The examined combined items of the range's current visits, counted in
+// different visits: all of them, one doctor's rows (rowFilter "a.tjysid=%d
+// and ") or one department's items (itemFilter "where c.ksid=%d "). The
+// visits are counted per combined item from the different (visit, combined
+// item) pairs first: the pairs come visit by visit in the order of the
+// registration time index and of the result rows' index, so their
+// distinctness costs no sorting, and only the pairs, not the year's result
+// rows, are grouped. A combined item's id is unique, so its group holds the
+// same visits as one by department, id and name would. The department's
+// filter is applied to the few grouped lines: put on the result rows it
+// would lead the database to read all of the department's rows of every
+// year through the combined-item index and look up each one's visit.
+QString workloadStatement(const QString& columns, const QString& rowFilter, const QString& itemFilter,
+                          const QString& order, const QString& b, const QString& e)
 {
     return SqlText::format(
-        "select c.ksid, c.id, c.mcheng, x.rci,   c.sfjge as sfjge, c.sfjge*x.rci as sfje,   c.hsjge as hsjge, "
+        "select %sc.id, c.mcheng, x.rci,   c.sfjge as sfjge, c.sfjge*x.rci as sfje,   c.hsjge as hsjge, "
         "c.hsjge*x.rci as hsje from (select y.zhxmid, count(*) as rci from (select distinct b.sfsjian, b.id, a.zhxmid "
         "from tjian_jguo a   inner join tjian_sfei_main b on b.tjhao=a.tjhao where a.jcbzhi=1 and b.zxbzhi=0 and "
         "%sb.sfsjian between '%s' and '%s') y group by y.zhxmid) x   inner join tjian_zhxmu_main c on c.id=x.zhxmid "
-        "order by c.ksid ",
-        filter, b, e);
+        "%sorder by %s ",
+        columns, rowFilter, b, e, itemFilter, order);
+}
+
+// Every department's combined items, or those of one doctor's result rows.
+QString byDepartmentStatement(const QString& rowFilter, const QString& b, const QString& e)
+{
+    return workloadStatement(QStringLiteral("c.ksid, "), rowFilter, QString(), QStringLiteral("c.ksid"), b, e);
 }
 }  // namespace
 
@@ -98,13 +110,8 @@ QString TFPrint_KsGzlBbiao::Statement(const QString& b, const QString& e) const
 
 QString TFPrint_KsGzlBbiao::StatementFor(int department, const QString& b, const QString& e)
 {
-    return SqlText::format(
-        "select c.id, c.mcheng, count(distinct a.tjhao) as rci,   max(c.sfjge) as sfjge, max(c.sfjge)*count(distinct "
-        "a.tjhao) as sfje,   max(c.hsjge) as hsjge, max(c.hsjge)*count(distinct a.tjhao) as hsje from tjian_jguo a   "
-        "inner join tjian_sfei_main b on b.tjhao=a.tjhao   inner join tjian_zhxmu_main c on c.id=a.zhxmid where "
-        "a.jcbzhi=1 and b.zxbzhi=0 and c.ksid=%d and b.sfsjian between '%s' and '%s' group by c.id,c.mcheng order by "
-        "c.id ",
-        department, b, e);
+    return workloadStatement(QString(), QString(), SqlText::format("where c.ksid=%d ", department), QStringLiteral("c.id"),
+                             b, e);
 }
 
 QString TFPrint_KsGzlBbiao::WhoName() const

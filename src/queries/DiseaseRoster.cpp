@@ -34,6 +34,17 @@ QString RosterStatement(const QString& diagnosis, int unit, const QString& b, co
         diagnosis, QString::number(unit), b, e);
 }
 
+db::Currency RosterRate(qint64 count, qint64 headCount)
+{
+    // The head count includes every person found, so it is never 0 here.
+    if (headCount <= 0)
+        return {};
+    // Rounded once, half up, in whole hundredths: 1 of 113 is 0.885, 0.88%
+    // (rounding to four decimals first would make it 0.8850 and then 0.89%).
+    const qint64 hundredths = (count * 10000 * 2 + headCount) / (2 * headCount);
+    return db::Currency::fromRaw(hundredths * (db::Currency::Scale / 100));
+}
+
 namespace {
 void emptyTables(db::Connection& c)
 {
@@ -69,8 +80,7 @@ bool RunDiseaseRoster(db::Connection& c, const std::vector<RosterUnit>& units, c
                     unit.name, diagnosis, name, sex));
             }
             const int count = int(rows.rows.size());
-            // The head count includes every person found, so it is never 0 here.
-            const db::Currency rate = db::Currency::fromDouble(headCount > 0 ? count * 100.0 / double(headCount) : 0);
+            const db::Currency rate = RosterRate(count, headCount);
             c.execute(SqlText::format(
                 "insert into #tjian_dwhzmdcxun(dwmcheng, jbmcheng, rci, bfbi, rymdan) values('%s', '%s', %d, %.2f, '%s')",
                 unit.name, diagnosis, count, rate, names.join(QLatin1Char(','))));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,10 @@ void CreateRosterTables(db::Connection& c);
 // The rows of one diagnosis among a unit's visits registered in the range:
 // the unit's head count, the person's name and sex.
 QString RosterStatement(const QString& diagnosis, int unit, const QString& rangeStart, const QString& rangeEnd);
+
+// The rate of a summary line: count ÷ head count × 100, rounded to two
+// decimals; 0 when the head count is 0.
+db::Currency RosterRate(qint64 count, qint64 headCount);
 
 // Before each unit and diagnosis: the unit's and the diagnosis' index; false
 // stops the count.

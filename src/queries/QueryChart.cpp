@@ -27,6 +27,10 @@ namespace tj::queries {
 namespace {
 // Bars keep a label each up to this many; beyond it the axis names every n-th.
 constexpr int LabelledBars = 31;
+constexpr int UprightLabelsFrom = 4;
+// The narrowest a printed list column may be: a grid column of 100 pixels
+// prints at least 20 mm wide, room for a date.
+constexpr double MinMmPerPixel = 0.2;
 const QString ChartFont = QStringLiteral("宋体");
 
 QFont chartFont(int points, bool bold = false)
@@ -115,6 +119,9 @@ void QueryChart::rebuild()
         set->setLabelColor(Qt::black);
         set->setLabelFont(chartFont(8));
         chart->addSeries(series);
+        // Narrow bars of a long range would show little but their light
+        // border: the border takes the fill's colour.
+        set->setBorderColor(set->color());
         chart->legend()->setVisible(false);
         double top = 0;
         for (const Point& p : points_)
@@ -126,8 +133,10 @@ void QueryChart::rebuild()
                 labels << p.label;
             x->append(labels);
             x->setLabelsFont(chartFont(8));
-            if (n > 8)
-                x->setLabelsAngle(-60);
+            // More than a few names stand upright: sideways they would be
+            // cut to "…" under bars narrower than the name.
+            if (n > UprightLabelsFrom)
+                x->setLabelsAngle(-90);
             chart->addAxis(x, Qt::AlignBottom);
             series->attachAxis(x);
         } else {
@@ -139,7 +148,7 @@ void QueryChart::rebuild()
                 x->append(points_[std::size_t(i)].label, i);
             x->setRange(-0.5, n - 0.5);
             x->setLabelsFont(chartFont(8));
-            x->setLabelsAngle(-60);
+            x->setLabelsAngle(-90);
             chart->addAxis(x, Qt::AlignBottom);
             series->attachAxis(x);
         }
@@ -206,12 +215,10 @@ report::Document QueryChart::document() const
     if (grid_) {
         const reports::DataGridPrintSource source(*grid_);
         std::vector<int> columns;
-        double pixels = 0;
         for (int c = 0; c < source.columnCount(); ++c)
-            if (source.column(c).visible) {
+            if (source.column(c).visible)
                 columns.push_back(c);
-                pixels += std::max(source.column(c).width, 20);
-            }
+        const auto pixelsOf = [&](std::size_t k) { return double(std::max(source.column(columns[k]).width, 20)); };
         QStringList fields;
         for (int c : columns)
             fields << QStringLiteral("c%1").arg(c);
@@ -231,23 +238,41 @@ report::Document QueryChart::document() const
         if (!columns.empty() && footer[0].isEmpty())
             footer[0] = QStringLiteral("合计");
 
-        report::DataBand band;
-        band.source = [rows](const report::Context&) { return rows.get(); };
-        band.header.height = 6;
-        band.detail.height = 5;
-        band.footer.height = 6;
-        double x = 0;
+        // A list too wide for the page (a day column for every day of a
+        // year) is printed in slices of columns, each on pages of its own
+        // and headed by the first column, as a wide sheet prints across
+        // pages; squeezed onto one page width its texts could not be read.
+        std::vector<std::vector<std::size_t>> slices(1);
+        double pixels = 0, widest = 0;
         for (std::size_t k = 0; k < columns.size(); ++k) {
-            const auto look = source.column(columns[k]);
-            const double w = width * std::max(look.width, 20) / pixels;
-            const QRectF cell(x, 0, w, 5);
-            band.header.add(Item::label(QRectF(x, 0, w, 6), look.caption, report::makeFont(ChartFont, 9, true), Qt::AlignCenter).framed());
-            band.detail.add(Item::field(cell, fields[int(k)], font, Qt::AlignLeft | Qt::AlignVCenter).framed());
-            band.footer.add(Item::label(QRectF(x, 0, w, 6), footer[int(k)], font, Qt::AlignLeft | Qt::AlignVCenter).framed());
-            x += w;
+            if (k > 0 && slices.back().size() > 1 && (pixels + pixelsOf(k)) * MinMmPerPixel > width) {
+                slices.push_back({0});
+                pixels = pixelsOf(0);
+            }
+            slices.back().push_back(k);
+            pixels += pixelsOf(k);
+            widest = std::max(widest, pixels);
         }
-        band.printWhenEmpty = true;
-        layout.data.push_back(std::move(band));
+        for (std::size_t i = 0; i < slices.size(); ++i) {
+            report::DataBand band;
+            band.source = [rows](const report::Context&) { return rows.get(); };
+            band.header.height = 6;
+            band.header.newPageBefore = i > 0;
+            band.detail.height = 5;
+            band.footer.height = 6;
+            double x = 0;
+            for (std::size_t k : slices[i]) {
+                const auto look = source.column(columns[k]);
+                const double w = width * pixelsOf(k) / widest;
+                const QRectF cell(x, 0, w, 5);
+                band.header.add(Item::label(QRectF(x, 0, w, 6), look.caption, report::makeFont(ChartFont, 9, true), Qt::AlignCenter).framed());
+                band.detail.add(Item::field(cell, fields[int(k)], font, Qt::AlignLeft | Qt::AlignVCenter).framed());
+                band.footer.add(Item::label(QRectF(x, 0, w, 6), footer[int(k)], font, Qt::AlignLeft | Qt::AlignVCenter).framed());
+                x += w;
+            }
+            band.printWhenEmpty = true;
+            layout.data.push_back(std::move(band));
+        }
     }
     report::Document doc = report::layoutReport(layout);
     doc.title = title_;

@@ -43,7 +43,8 @@ public:
 
     // The chart as a picture of the given size in pixels.
     QImage render(const QSize& size) const;
-    // The pages: title, subtitle, the chart, then the list.
+    // The pages: title, subtitle, the chart, then the list (a list wider
+    // than the page in slices of columns, each headed by the first column).
     report::Document document() const;
     // Writes the pages to path: ".pdf" one file, ".png" one picture per
     // page (the second and later pages as name-2.png, name-3.png ...).

@@ -21,4 +21,8 @@ struct ColumnDef {
 
 void AddColumns(ui::DataGrid& grid, std::initializer_list<ColumnDef> columns);
 
+// The unit-name column of the volume lists: room for a whole name such as
+// "远航汽车配件股份有限公司".
+constexpr int UnitNameWidth = 180;
+
 }  // namespace tj::queries

@@ -4,6 +4,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
 #include "queries/QueryChart.h"
+#include "queries/QueryColumns.h"
 
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -43,7 +44,7 @@ bool TFPrint_DwRTjlCxun::Search()
     std::sort(days_.begin(), days_.end());
     openResult(Statement(days_, b, e));
     if (!Qry.isEmpty())
-        RebuildColumnsFromResult();
+        RebuildColumnsFromResult(UnitNameWidth);
     fillChart();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "queries/TFPrint_DwTjlCxun.h"
 
 #include "platform/db/SqlText.h"
+#include "queries/QueryColumns.h"
 
 namespace tj::queries {
 
@@ -15,7 +16,7 @@ bool TFPrint_DwTjlCxun::Search()
 {
     openResult(Statement(rangeStart(), rangeEnd()));
     if (!Qry.isEmpty())
-        RebuildColumnsFromResult();
+        RebuildColumnsFromResult(UnitNameWidth);
     return true;
 }
 

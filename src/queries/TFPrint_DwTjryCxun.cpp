@@ -40,8 +40,10 @@ TFPrint_DwTjryCxun::TFPrint_DwTjryCxun(QWidget* parent) : QueryWindow(QStringLit
     RdgTjlx[0]->setChecked(true);
     addFilter(QString(), group);
     emptyResultFocus = CmbDwei;
+    // Thirteen columns with whole unit names and times.
+    resize(1240, 760);
 
-    AddColumns(*Grid, {{"dwmcheng", "单位", 140},
+    AddColumns(*Grid, {{"dwmcheng", "单位", 180},
                        {"id", "档案号", 60, ColumnDef::Whole},
                        {"tjhao", "体检号", 80},
                        {"xming", "姓名", 70},
@@ -51,9 +53,9 @@ TFPrint_DwTjryCxun::TFPrint_DwTjryCxun(QWidget* parent) : QueryWindow(QStringLit
                        {"zjbzhi", "总检", 40, ColumnDef::Check},
                        {"rylbmcheng", "人员类别", 80},
                        {"sfyuan", "登记人", 70},
-                       {"sfsjian", "登记时间", 130, ColumnDef::DateTime},
-                       {"tjsjian", "体检时间", 130, ColumnDef::DateTime},
-                       {"tcmcheng", "所选套餐", 140}});
+                       {"sfsjian", "登记时间", 135, ColumnDef::DateTime},
+                       {"tjsjian", "体检时间", 135, ColumnDef::DateTime},
+                       {"tcmcheng", "所选套餐", 150}});
     Grid->addSummary({2, ui::GridSummary::Kind::Count, QStringLiteral("0")});
 }
 

@@ -35,9 +35,9 @@ TFPrint_DwZjJyBbiao::TFPrint_DwZjJyBbiao(QWidget* parent)
                        {"xbie", "性别", 40},
                        {"nling", "年龄", 40},
                        {"rylbmcheng", "人员类别", 80},
-                       {"dwmcheng", "单位", 100},
-                       {"sfsjian", "登记时间", 120, ColumnDef::DateTime},
-                       {"tjsjian", "体检时间", 120, ColumnDef::DateTime}});
+                       {"dwmcheng", "单位", 160},
+                       {"sfsjian", "登记时间", 135, ColumnDef::DateTime},
+                       {"tjsjian", "体检时间", 135, ColumnDef::DateTime}});
     Grid->addSummary({3, ui::GridSummary::Kind::Count, QStringLiteral("0")});
     Grid->sortBy(3, true);
 }

@@ -2,6 +2,7 @@
 
 #include "core/TDM.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Progress.h"
 #include "queries/QueryChart.h"
 #include "queries/QueryColumns.h"
@@ -52,8 +53,10 @@ bool TFPrint_TjsjCxun::Search()
         ui::Progress progress(this, QStringLiteral("正在检索数据，请不要操作... ..."), 20);
         finished = RunExamStatistics(c, rangeStart(), rangeEnd(), counts_, [&](int line) { return progress.step(line); });
     }
-    if (!finished)
+    if (!finished) {
+        ui::Dialogs::instance().info(QStringLiteral("统计已取消。"));
         return false;
+    }
     openResult(QStringLiteral("select * from #tjian_sjcxun order by id "));
     ChartStatus->setPoints({{QStringLiteral("未检"), double(counts_.N1)},
                             {QStringLiteral("检中"), double(counts_.N2)},

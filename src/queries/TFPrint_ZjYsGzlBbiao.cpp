@@ -53,9 +53,9 @@ TFPrint_ZjYsGzlBbiao::TFPrint_ZjYsGzlBbiao(QWidget* parent)
                          {"xming", "姓名", 100},
                          {"xbie", "性别", 50},
                          {"nling", "年龄", 50, ColumnDef::Whole},
-                         {"sfsjian", "登记时间", 120, ColumnDef::DateTime},
+                         {"sfsjian", "登记时间", 135, ColumnDef::DateTime},
                          {"zjysheng", "总检医生", 100},
-                         {"zjlrsjian", "总检录入时间", 120, ColumnDef::DateTime}});
+                         {"zjlrsjian", "总检录入时间", 135, ColumnDef::DateTime}});
     GridMx->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("0")});
 }
 

@@ -253,13 +253,15 @@ YearSummary GenerateYear(db::Connection& c, const YearOptions& o)
         db::Transaction t(c);
         QSet<QString> unitNames;
         for (int u = 0; u < o.units; ++u) {
+            // Names are drawn again until unused; only when the combinations
+            // run short does a name become a numbered branch office.
             QString name;
-            do {
+            for (int tries = 0; name.isEmpty() || unitNames.contains(name); ++tries) {
                 name = dice.chance(0.2) ? dice.pick(UnitPlaces) + QStringLiteral("市") + dice.pick(Offices)
                                         : dice.pick(UnitPlaces) + dice.pick(UnitTrades) + dice.pick(UnitForms);
-                if (unitNames.contains(name))
-                    name += QString::number(unitNames.size());
-            } while (unitNames.contains(name));
+                if (tries >= 50 && unitNames.contains(name))
+                    name += QStringLiteral("第%1分公司").arg(unitNames.size());
+            }
             unitNames.insert(name);
             const int settlement = dice.chance(0.3) ? schema::SettleOnAccount : schema::SettlePaidAtRegistration;
             const int examined = std::max(2, int(std::lround(groupVisits * weights[std::size_t(u)] / total)));
@@ -452,7 +454,8 @@ YearSummary GenerateYear(db::Connection& c, const YearOptions& o)
         const double height = dice.normal(male ? 171 : 159, 6);
         const double bmi = std::max(16.0, dice.normal(23.6, 3.3));
         std::map<int, std::vector<results::FindingsRow>> byDepartment;
-        QDateTime at(day, QTime(8, 10).addSecs(dice.range(0, 7200)));
+        // Examined within two hours of the registration.
+        const QDateTime at = v.registered.addSecs(dice.range(600, 7200));
         const bool complete = examined;  // every department, or only some while 检中
         for (const auto& row : rows.rows) {
             const int ksid = int(row[9].toInteger());

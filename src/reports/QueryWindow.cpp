@@ -85,6 +85,21 @@ void QueryWindow::addFilter(const QString& caption, QWidget* control)
     row_->insertWidget(at + offset, control);
     if (!firstFilter_)
         firstFilter_ = control;
+    // Tab follows the filters as they stand, left to right, whatever order
+    // they were made in (the unit list exists before its check box); a
+    // group of radio buttons takes part with its buttons.
+    QList<QWidget*> stops;
+    if (control->focusPolicy() & Qt::TabFocus)
+        stops << control;
+    else
+        for (QWidget* w : control->findChildren<QWidget*>())
+            if (w->focusPolicy() & Qt::TabFocus)
+                stops << w;
+    for (QWidget* w : stops) {
+        if (lastTabStop_)
+            QWidget::setTabOrder(lastTabStop_, w);
+        lastTabStop_ = w;
+    }
 }
 
 QCheckBox* QueryWindow::addCheckFilter(const QString& caption, QWidget* box, bool checked)
@@ -251,7 +266,7 @@ void QueryWindow::BtnPrintClick()
     Print();
 }
 
-void QueryWindow::RebuildColumnsFromResult()
+void QueryWindow::RebuildColumnsFromResult(int firstWidth)
 {
     Grid->clearSummaries();
     Grid->clearColumns();
@@ -260,7 +275,7 @@ void QueryWindow::RebuildColumnsFromResult()
         ui::GridColumn c;
         c.field = fields[i];
         c.caption = fields[i];
-        c.width = 100;
+        c.width = i == 0 ? firstWidth : 100;
         Grid->addColumn(c);
         Grid->addSummary({i, i == 0 ? ui::GridSummary::Kind::Count : ui::GridSummary::Kind::Sum, QStringLiteral("0")});
     }

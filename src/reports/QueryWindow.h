@@ -95,9 +95,10 @@ public:
     // Opens the result on a statement; true when it opened (rows or not).
     bool openResult(const QString& sql);
     // Rebuilds the grid's columns from the result: one column per field,
-    // captioned with its name, centred, width 100; footer count on the first
-    // column and sums on the others, shown as whole numbers.
-    void RebuildColumnsFromResult();
+    // captioned with its name, centred, width 100 (the first one firstWidth);
+    // footer count on the first column and sums on the others, shown as
+    // whole numbers.
+    void RebuildColumnsFromResult(int firstWidth = 100);
 
     db::Query Qry;        // the result
     ui::DataGrid* Grid = nullptr;
@@ -125,6 +126,7 @@ private:
     QVBoxLayout* filters_ = nullptr;
     QVBoxLayout* body_ = nullptr;
     QWidget* firstFilter_ = nullptr;
+    QWidget* lastTabStop_ = nullptr;  // the last filter in the Tab order
     db::Query QryDwei_;
 };
 

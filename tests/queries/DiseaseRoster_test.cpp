@@ -232,3 +232,44 @@ TEST_F(DiseaseRoster, ACancelledCountLeavesBothTablesEmpty)
 }
 
 }  // namespace
+
+namespace {
+
+// The rate is rounded once to two decimals: 1 row among 113 persons is
+// 0.884955…%, shown 0.88% (rounding to four decimals first would give 0.89%);
+// 12 among 107 is 11.2149…%, shown 11.21%.
+TEST_F(DiseaseRoster, TheRateIsRoundedOnceToTwoDecimals)
+{
+    struct Case {
+        int persons, rows;
+        QString rate;
+    };
+    int n = 0;
+    for (const Case& c : {Case{113, 1, QStringLiteral("0.88%")}, Case{107, 12, QStringLiteral("11.21%")},
+                          Case{8, 1, QStringLiteral("12.50%")}, Case{3, 2, QStringLiteral("66.67%")}}) {
+        SCOPED_TRACE(c.rate.toStdString());
+        const int unit = db.addUnit({.name = QStringLiteral("大单位%1").arg(++n)});
+        std::vector<int> staff;
+        for (int i = 0; i < c.persons; ++i)
+            staff.push_back(db.addPerson({.name = QStringLiteral("职工%1").arg(i), .dwid = unit}));
+        for (int i = 0; i < c.rows; ++i) {
+            const QString tjhao = QStringLiteral("%1-%2").arg(unit).arg(i + 1);
+            add({.tjhao = tjhao, .ryid = staff[std::size_t(i)], .dwid = unit, .registered = QStringLiteral("2024-06-10 08:00:00")});
+            db.execute(SqlText::format("insert into tjian_jguo_zdjlun(ksid, tjhao, zyzduan) values(%d, '%s', '%s')", internal,
+                                       tjhao, Liver));
+        }
+        queries::TFPrint_DwHbmdCxun w;
+        w.show();
+        w.ChkDwei->setChecked(true);
+        choose(w.CmbDwei, QStringLiteral("大单位%1").arg(n));
+        w.DtpBegin->setDate(QDate(2024, 6, 1));
+        w.DtpEnd->setDate(QDate(2024, 6, 30));
+        tick(w, {Liver});
+        w.BtnQueryClick();
+        ASSERT_EQ(w.Grid->rowCount(), 1);
+        EXPECT_EQ(w.Grid->displayText(w.Grid->displayRows()[0], 2), QString::number(c.rows));
+        EXPECT_EQ(w.Grid->displayText(w.Grid->displayRows()[0], 3), c.rate);
+    }
+}
+
+}  // namespace

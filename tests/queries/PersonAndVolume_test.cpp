@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QKeyEvent>
+#include <QTest>
 #include <array>
 #include <map>
 
@@ -291,6 +293,89 @@ TEST_F(PersonAndVolume, ChiefExaminationsAtTheEndOfADay)
     const std::map<QString, QStringList> want = {{QStringLiteral("东江电子"), {QStringLiteral("2"), QStringLiteral("0")}},
                                                  {QStringLiteral("岚川机械厂"), {QStringLiteral("0"), QStringLiteral("0")}}};
     EXPECT_EQ(rows, want);
+}
+
+// The person list with the keyboard alone: Space ticks 按单位 and the
+// focus goes into the unit list, Down picks the first unit, Tab and Space
+// switch the name on, the dates are typed, Alt+S queries and Alt+C closes.
+TEST_F(PersonAndVolume, PersonListWithTheKeyboardOnly)
+{
+    queries::TFPrint_TjryLbiao w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.ChkDwei->setFocus();
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        QTest::keyClick(f, k, m);
+    };
+    // Typed text, Chinese as an input method sends it.
+    const auto text = [](const QString& t) {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        for (const QChar ch : t) {
+            QKeyEvent press(QEvent::KeyPress, ch.isDigit() ? Qt::Key_0 + ch.digitValue() : 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(f, &press);
+        }
+    };
+    key(Qt::Key_Space);
+    EXPECT_EQ(QApplication::focusWidget(), w.CmbDwei);
+    key(Qt::Key_Down);
+    EXPECT_EQ(w.CmbDwei->currentText(), QStringLiteral("岚川机械厂"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.ChkXming);
+    key(Qt::Key_Space);
+    EXPECT_EQ(QApplication::focusWidget(), w.EdtXming);
+    text(QStringLiteral("职工"));
+    key(Qt::Key_Return);  // on to the first date
+    EXPECT_EQ(QApplication::focusWidget(), w.DtpBegin);
+    text(QStringLiteral("20240601"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.DtpEnd);
+    text(QStringLiteral("20240630"));
+    EXPECT_EQ(w.DtpBegin->date(), QDate(2024, 6, 1));
+    EXPECT_EQ(w.DtpEnd->date(), QDate(2024, 6, 30));
+    key(Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(250);
+    // The unit's current June visits: the first second and the last of the month.
+    EXPECT_EQ(numbers(w.Grid), (QStringList{QStringLiteral("%1-2").arg(u1), QStringLiteral("%1-4").arg(u1)}));
+    key(Qt::Key_C, Qt::AltModifier);
+    QTest::qWait(250);
+    EXPECT_FALSE(w.isVisible());
+}
+
+// Forty day columns do not fit a page: the chart's list prints in slices
+// of columns, each on its own pages and headed by the unit's name, every
+// column wide enough for its date, and every day once.
+TEST_F(PersonAndVolume, AWideDayListPrintsInSlicesHeadedByTheUnit)
+{
+    for (int d = 0; d < 40; ++d) {
+        const QString tjhao = QStringLiteral("8-%1").arg(d + 1);
+        add({.tjhao = tjhao, .ryid = db.addPerson({.name = tjhao, .dwid = u2}), .dwid = u2,
+             .registered = QStringLiteral("2024-08-01 08:00:00"), .status = QStringLiteral("检完"),
+             .chiefAt = QDate(2024, 8, 2).addDays(d).toString(QStringLiteral("yyyy-MM-dd 10:00:00"))});
+    }
+    queries::TFPrint_DwRTjlCxun w;
+    w.show();
+    w.DtpBegin->setDate(QDate(2024, 8, 1));
+    w.DtpEnd->setDate(QDate(2024, 9, 30));
+    w.BtnQueryClick();
+    ASSERT_EQ(w.Grid->columnCount(), 41);
+    const report::Document doc = w.Chart->document();
+    QStringList days;
+    int slices = 0;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        for (const report::Element& e : doc.pages[std::size_t(p)].elements) {
+            if (e.text == QStringLiteral("单位名称"))
+                ++slices;
+            if (QDate::fromString(e.text, QStringLiteral("yyyy-MM-dd")).isValid() && e.rect.width() > 5) {
+                days << e.text;
+                EXPECT_GE(e.rect.width(), 19.9) << e.text.toStdString();
+            }
+        }
+    EXPECT_GT(slices, 1);
+    days.removeDuplicates();
+    EXPECT_EQ(days.size(), 40);
 }
 
 }  // namespace

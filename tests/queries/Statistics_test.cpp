@@ -185,6 +185,7 @@ TEST_F(Statistics, ACancelledRunLeavesTheTableEmpty)
     });
     w.BtnQueryClick();
     ui::Progress::setStepHook(nullptr);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("统计已取消。"));
     EXPECT_EQ(countHere(QStringLiteral("select count(*) from #tjian_sjcxun")), 0);
     EXPECT_FALSE(w.Qry.isOpen());
     w.BtnQueryClick();

@@ -76,6 +76,10 @@ TEST(YearGenerator, VisitsChargesAndResultsHangTogether)
     none("select count(*) from tjian_sfei_main where zxbzhi=0 and zjbzhi=1 and exists (select * from tjian_jguo c where "
          "c.tjhao=tjian_sfei_main.tjhao and c.jcbzhi=0)");
     none("select count(*) from tjian_jguo where jcbzhi=1 and (tjysid is null or tjsjian is null)");
+    // Time runs forward: results after the registration, the chief examination after the results.
+    none("select count(*) from tjian_jguo a inner join tjian_sfei_main b on b.tjhao=a.tjhao where a.jcbzhi=1 and "
+         "a.tjsjian < b.sfsjian");
+    none("select count(*) from tjian_jguo a inner join tjian_jguo_zjian c on c.tjhao=a.tjhao where a.tjsjian > c.zjlrsjian");
     // Some of everything.
     EXPECT_GT(s.cancelled, 0);
     EXPECT_GT(s.completed, s.visits / 2);
