@@ -6,10 +6,13 @@
 #include "core/LocalSettings.h"
 #include "core/Session.h"
 #include "common/DesCipher.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorHandler.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,6 +110,29 @@ TEST(ConnectionSettings, IniRoundTripKeepsLoginEnciphered)
     ASSERT_TRUE(ReadConnectionSettings(empty));
     EXPECT_TRUE(empty.DBName.isEmpty());
     EXPECT_EQ(empty.Port, QStringLiteral("1433"));
+}
+
+// The embedded database named in the settings is a file of the data folder:
+// a name that would reach another file is refused before anything is opened.
+TEST(ConnectionSettings, AnEmbeddedDatabaseNameThatIsNoPlainNameIsRefused)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("data"));
+    QFile outside(dir.filePath(QStringLiteral("outside.db")));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.close();
+    for (const char* name : {"../outside", "/tmp/x", "a/b", "template", "a'b"}) {
+        TDBConnectConfig c;
+        c.Server = EmbeddedServer;
+        c.DBName = QString::fromUtf8(name);
+        try {
+            OpenBackend(c, dir.path());
+            ADD_FAILURE() << "opened " << name;
+        } catch (const tj::db::SqlError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("不合法"))) << e.what();
+        }
+    }
+    EXPECT_EQ(QFileInfo(outside.fileName()).size(), 0);  // not made into a database
 }
 
 TEST(ConnectionSettings, ConnectionStringsAndPipeNames)
