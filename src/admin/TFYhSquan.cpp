@@ -36,6 +36,7 @@ TFYhSquan::TFYhSquan(QWidget* parent) : ui::WorkingWindow(parent)
 {
     setWindowTitle(QStringLiteral("用户授权"));
     resize(860, 640);
+    openOnShow(Users.sets());
     ui::EnterMovesFocus::install(this);
     auto* outer = new QVBoxLayout(this);
     auto* split = new QSplitter(this);
@@ -288,7 +289,6 @@ void TFYhSquan::ReplaceGrants(int user, const std::function<void(db::Query& scra
 
 void TFYhSquan::FormShow()
 {
-    Users.open();
     RzChkTree->clear();
     BuildTree();
     cxGrdYhu->expandAll();
@@ -298,7 +298,6 @@ void TFYhSquan::FormShow()
 
 void TFYhSquan::FormClose()
 {
-    Users.close();
     loadedUser_ = 0;
 }
 

@@ -1,6 +1,7 @@
 #include "app/TFSetDBConn.h"
 
 #include "platform/db/OdbcConnection.h"
+#include "platform/db/ChineseMessage.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
@@ -392,7 +393,11 @@ bool TFSetDBConn::RebuildSqlServer(const QString& dbName)
             second->execute(QStringLiteral("use ") + bracketed);
             schema::buildTemplate(*second);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A refused restore is said, with the server's reason: without a word
+        // the administrator would take the database for built.
+        Dialogs::instance().message(QStringLiteral("恢复数据时出错！\r\r") + db::ChineseMessage(e), QStringLiteral("提示"),
+                                    Icon::Error);
         return false;
     }
     return true;

@@ -31,7 +31,10 @@
 #include "registration/TFVideo.h"
 #include "registration/TFZjXm.h"
 #include "registration/TFZxTjhao.h"
+#include "registration/TFZjXm_Add.h"
+#include "registration/TFZjXm_Dec.h"
 #include "reports/TFPrint_Djd.h"
+#include "reports/TFPrint_JySqd.h"
 #include "reports/TFPrint_TjbgCxun.h"
 #include "support/HostileInput.h"
 #include "support/WindowFixture.h"
@@ -312,11 +315,14 @@ TEST_F(HostileInput, SearchBoxes)
     TFZjXm items;
     TFZxTjhao cancelling;
     TFVideo photo;
+    TFZjXm_Add adding;
+    TFZjXm_Dec withdrawing;
     tj::reports::TFPrint_Djd_Ryuan guideSheets;
+    tj::reports::TFPrint_JySqd_Ryuan labForms;
     tj::reports::TFPrint_TjbgCxun reports;
     tj::queries::TFPrint_TjryLbiao list;
     for (QWidget* w : std::initializer_list<QWidget*>{&archive, &combined, &persons, &group, &items, &cancelling, &photo,
-                                                      &guideSheets, &reports, &list})
+                                                      &adding, &withdrawing, &guideSheets, &labForms, &reports, &list})
         w->show();
     QApplication::processEvents();
 
@@ -339,7 +345,10 @@ TEST_F(HostileInput, SearchBoxes)
         search(QStringLiteral("注销体检号：体检号"), cancelling.EdtTjhao, [&] { cancelling.BtnQueryClick(); },
                cancelling.ChkTjhao),
         search(QStringLiteral("照相：体检号"), photo.EdtTjhao, [&] { photo.BtnQueryClick(); }),
+        search(QStringLiteral("增加项目：简码"), adding.EdtPyjma, [&] { adding.EdtPyjmaEnter(); }),
+        search(QStringLiteral("减少项目：简码"), withdrawing.EdtPyjma, [&] { withdrawing.EdtPyjmaEnter(); }),
         search(QStringLiteral("打印导检单：体检号"), guideSheets.EdtTjhao, [&] { guideSheets.BtnQueryClick(); }),
+        search(QStringLiteral("打印申请单：体检号"), labForms.EdtTjhao, [&] { labForms.BtnQueryClick(); }),
         search(QStringLiteral("报告查询：姓名"), reports.EdtXming, [&] { reports.BtnQueryClick(); }, reports.ChkXming),
         search(QStringLiteral("报告查询：档案号"), reports.EdtDahao, [&] { reports.BtnQueryClick(); }, reports.ChkDahao),
         search(QStringLiteral("报告查询：体检号"), reports.EdtTjhao, [&] { reports.BtnQueryClick(); }, reports.ChkTjhao),

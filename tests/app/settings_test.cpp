@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorHandler.h"
+#include "support/HostileInput.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -110,6 +111,29 @@ TEST(ConnectionSettings, IniRoundTripKeepsLoginEnciphered)
     ASSERT_TRUE(ReadConnectionSettings(empty));
     EXPECT_TRUE(empty.DBName.isEmpty());
     EXPECT_EQ(empty.Port, QStringLiteral("1433"));
+}
+
+// Whatever is typed into the connection dialog comes back from the file as
+// typed, the login enciphered or not.
+TEST(ConnectionSettings, HostileTextsComeBackFromTheFileAsTyped)
+{
+    QTemporaryDir dir;
+    for (const QString& text : tj::test::HostileCorpus()) {
+        TDBConnectConfig c;
+        c.IniFileName = dir.filePath(QStringLiteral("ConnectDB.ini"));
+        c.Server = text;
+        c.DBName = text;
+        c.UserName = text;
+        c.PassWord = text;
+        c.PipeName = text;
+        QString error;
+        ASSERT_TRUE(WriteConnectionSettings(c, &error)) << error.toStdString();
+        TDBConnectConfig back;
+        back.IniFileName = c.IniFileName;
+        ASSERT_TRUE(ReadConnectionSettings(back, &error)) << error.toStdString();
+        for (const QString* value : {&back.Server, &back.DBName, &back.UserName, &back.PassWord, &back.PipeName})
+            EXPECT_EQ(*value, text) << text.left(20).toStdString();
+    }
 }
 
 // The embedded database named in the settings is a file of the data folder:
