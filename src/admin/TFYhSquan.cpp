@@ -36,6 +36,7 @@ TFYhSquan::TFYhSquan(QWidget* parent) : ui::WorkingWindow(parent)
 {
     setWindowTitle(QStringLiteral("用户授权"));
     resize(860, 640);
+    openOnShow(Users.sets());
     ui::EnterMovesFocus::install(this);
     auto* outer = new QVBoxLayout(this);
     auto* split = new QSplitter(this);
@@ -236,11 +237,7 @@ void TFYhSquan::BBtnFpeiClick()
     if (!user)
         return;
     // The old grants are replaced in one transaction: a failure leaves them as they were.
-    RunInTransaction([&] {
-        db::Query& scratch = TDM::instance().QryCx();
-        scratch.close();
-        scratch.setSql(SqlText::format("delete from pub_yhqxian where yhid=%d ", user));
-        scratch.execSql();
+    ReplaceGrants(user, [&](db::Query& scratch) {
         QString qxian;
         for (QTreeWidgetItemIterator it(RzChkTree); *it; ++it) {
             if ((*it)->checkState(0) == Qt::Unchecked)
@@ -268,21 +265,19 @@ void TFYhSquan::BBtnHshouClick()
             QStringLiteral("此操作将回收此用户所有权限，导致此用户不能登录\r系统，请回收后立即为此用户重新分配权限。\r\r现在就回收吗？"),
             QStringLiteral("请确认"), ui::Icon::Question, false))
         return;
-    RunInTransaction([&] {
+    ReplaceGrants(user, [&](db::Query&) { SaveQxian(QString()); });
+    ui::Dialogs::instance().message(QStringLiteral("权限回收成功！"), QStringLiteral("提示"), ui::Icon::Information);
+}
+
+void TFYhSquan::ReplaceGrants(int user, const std::function<void(db::Query& scratch)>& grant)
+{
+    db::Transaction t(TDM::instance().Connection());
+    try {
         db::Query& scratch = TDM::instance().QryCx();
         scratch.close();
         scratch.setSql(SqlText::format("delete from pub_yhqxian where yhid=%d ", user));
         scratch.execSql();
-        SaveQxian(QString());
-    });
-    ui::Dialogs::instance().message(QStringLiteral("权限回收成功！"), QStringLiteral("提示"), ui::Icon::Information);
-}
-
-void TFYhSquan::RunInTransaction(const std::function<void()>& work)
-{
-    db::Transaction t(TDM::instance().Connection());
-    try {
-        work();
+        grant(scratch);
         t.commit();
     } catch (...) {
         // The user row keeps its stored grants; the error goes on to the handler.
@@ -294,7 +289,6 @@ void TFYhSquan::RunInTransaction(const std::function<void()>& work)
 
 void TFYhSquan::FormShow()
 {
-    Users.open();
     RzChkTree->clear();
     BuildTree();
     cxGrdYhu->expandAll();
@@ -304,7 +298,6 @@ void TFYhSquan::FormShow()
 
 void TFYhSquan::FormClose()
 {
-    Users.close();
     loadedUser_ = 0;
 }
 

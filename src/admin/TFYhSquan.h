@@ -69,9 +69,10 @@ private:
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& caption, const QString& zhi, const QString& code);
     void ShowUser();
     void SaveQxian(const QString& qxian);
-    // Runs the writes of a press in one transaction; on an error rolls back,
-    // leaves the user row as stored and passes the error on.
-    void RunInTransaction(const std::function<void()>& work);
+    // Replaces the grants of `user` in one transaction: deletes them, runs
+    // `grant` (the new grants' inserts and the user row's qxian); on an
+    // error rolls back, leaves the user row as stored and passes the error on.
+    void ReplaceGrants(int user, const std::function<void(db::Query& scratch)>& grant);
     int loadedUser_ = 0;
 };
 

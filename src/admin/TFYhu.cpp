@@ -18,6 +18,7 @@ TFYhu::TFYhu(QWidget* parent) : ui::WorkingWindow(parent)
 {
     setWindowTitle(QStringLiteral("用户管理"));
     resize(900, 640);
+    openOnShow(Users.sets());
     Maint = new ui::MaintenanceController(this, Users.QryYhu, TDM::instance().QryCx());
     cxGrdYhu = new ui::DataGrid(this);
     Users.setUpGrid(cxGrdYhu);
@@ -71,14 +72,8 @@ TFYhu::~TFYhu() = default;
 
 void TFYhu::FormShow()
 {
-    Users.open();
     Maint->applyState();
     cxGrdYhu->expandAll();
-}
-
-void TFYhu::FormClose()
-{
-    Users.close();
 }
 
 }  // namespace tj::admin

@@ -24,7 +24,6 @@ public:
     ~TFYhu() override;
 
     void FormShow() override;
-    void FormClose() override;
 
     UserList Users;
     ui::MaintenanceController* Maint = nullptr;

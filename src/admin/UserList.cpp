@@ -25,18 +25,9 @@ UserList::UserList()
     QryYhlbie.setSql(QStringLiteral("select * from pub_yhlbie"));
 }
 
-void UserList::open()
+std::vector<db::Query*> UserList::sets()
 {
-    for (db::Query* q : {&QryKshi, &QryXbie, &QryYhlbie, &QryYhu}) {
-        q->close();
-        q->open();
-    }
-}
-
-void UserList::close()
-{
-    for (db::Query* q : {&QryYhu, &QryKshi, &QryXbie, &QryYhlbie})
-        q->close();
+    return {&QryKshi, &QryXbie, &QryYhlbie, &QryYhu};
 }
 
 int UserList::currentUserId() const

@@ -5,6 +5,8 @@
 
 #include "platform/db/Query.h"
 
+#include <vector>
+
 namespace tj::ui {
 class DataGrid;
 }
@@ -15,9 +17,8 @@ class UserList {
 public:
     UserList();
 
-    // Opens the three choice lists, then the users.
-    void open();
-    void close();
+    // The data sets a window opens on show: the three choice lists, then the users.
+    std::vector<db::Query*> sets();
     // Reopens the users, keeping the current user when he is still listed.
     void reopen();
     // The current user's id; 0 when there is none.

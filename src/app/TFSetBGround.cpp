@@ -23,25 +23,25 @@ using ui::Icon;
 TFSetBGround::TFSetBGround(TFMain* main, QWidget* parent) : QDialog(parent), main_(main)
 {
     setWindowTitle(QStringLiteral("背景设置"));
-    auto* pictureBox = new QGroupBox(QStringLiteral("背景图案设置"), this);
-    ChkPicture = new QCheckBox(QStringLiteral("使用背景图案"), pictureBox);
-    EdtPicture = new QLineEdit(pictureBox);
-    BtnPicture = new QPushButton(QStringLiteral("浏览(&B)"), pictureBox);
-    auto* pg = new QGridLayout(pictureBox);
-    pg->addWidget(ChkPicture, 0, 0, 1, 3);
-    pg->addWidget(new QLabel(QStringLiteral("图象文件："), pictureBox), 1, 0);
-    pg->addWidget(EdtPicture, 1, 1);
-    pg->addWidget(BtnPicture, 1, 2);
-
-    auto* musicBox = new QGroupBox(QStringLiteral("背景音乐设置"), this);
-    ChkMusic = new QCheckBox(QStringLiteral("开启背景音乐"), musicBox);
-    EdtMusic = new QLineEdit(musicBox);
-    BtnMusic = new QPushButton(QStringLiteral("浏览(&C)"), musicBox);
-    auto* mg = new QGridLayout(musicBox);
-    mg->addWidget(ChkMusic, 0, 0, 1, 3);
-    mg->addWidget(new QLabel(QStringLiteral("声音文件："), musicBox), 1, 0);
-    mg->addWidget(EdtMusic, 1, 1);
-    mg->addWidget(BtnMusic, 1, 2);
+    // A group of "use it" check box, file name box and 浏览 button.
+    auto fileGroup = [this](const QString& title, const QString& use, const QString& fileCaption,
+                            const QString& browse, QCheckBox*& check, QLineEdit*& file, QPushButton*& button) {
+        auto* box = new QGroupBox(title, this);
+        check = new QCheckBox(use, box);
+        file = new QLineEdit(box);
+        button = new QPushButton(browse, box);
+        auto* g = new QGridLayout(box);
+        g->addWidget(check, 0, 0, 1, 3);
+        g->addWidget(new QLabel(fileCaption, box), 1, 0);
+        g->addWidget(file, 1, 1);
+        g->addWidget(button, 1, 2);
+        return box;
+    };
+    QGroupBox* pictureBox = fileGroup(QStringLiteral("背景图案设置"), QStringLiteral("使用背景图案"),
+                                      QStringLiteral("图象文件："), QStringLiteral("浏览(&B)"), ChkPicture, EdtPicture,
+                                      BtnPicture);
+    QGroupBox* musicBox = fileGroup(QStringLiteral("背景音乐设置"), QStringLiteral("开启背景音乐"),
+                                    QStringLiteral("声音文件："), QStringLiteral("浏览(&C)"), ChkMusic, EdtMusic, BtnMusic);
 
     BtnOk = new QPushButton(QStringLiteral("确定(&Y)"), this);
     BtnExit = new QPushButton(QStringLiteral("退出(&X)"), this);

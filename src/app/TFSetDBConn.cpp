@@ -1,6 +1,7 @@
 #include "app/TFSetDBConn.h"
 
 #include "platform/db/OdbcConnection.h"
+#include "platform/db/ChineseMessage.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
@@ -309,9 +310,9 @@ bool TFSetDBConn::RebuildEmbedded(const QString& dbName)
         EdtDatabase->setFocus();
         return false;
     }
-    const QString folder = core::DataFolder(core::ProgramFolder());
-    const QString templatePath = QDir(folder).filePath(QStringLiteral("template.db"));
-    const QString target = core::EmbeddedDatabaseFile(core::ProgramFolder(), dbName);
+    const QString folder = schema::dataFolder(core::ProgramFolder());
+    const QString templatePath = schema::templatePath(core::ProgramFolder());
+    const QString target = schema::databasePath(dbName, core::ProgramFolder());
     if (QFileInfo::exists(target)) {
         Dialogs::instance().message(
             QStringLiteral("数据库已经存在！！！\r\n不能在已经存在的数据库上进行重建！\r\n请更改数据库名称后再试！"),
@@ -352,7 +353,7 @@ bool TFSetDBConn::RebuildSqlServer(const QString& dbName)
         Dialogs::instance().message(QStringLiteral("恢复数据时出错！"), QStringLiteral("提示"), Icon::Error);
         return false;
     }
-    const QString folder = core::DataFolder(core::ProgramFolder()) + QLatin1Char('/');
+    const QString folder = schema::dataFolder(core::ProgramFolder()) + QLatin1Char('/');
     const QString templatePath = folder + QStringLiteral("template.bak");
 
     // The existence check and the restore run on a second connection to master.
@@ -392,7 +393,11 @@ bool TFSetDBConn::RebuildSqlServer(const QString& dbName)
             second->execute(QStringLiteral("use ") + bracketed);
             schema::buildTemplate(*second);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A refused restore is said, with the server's reason: without a word
+        // the administrator would take the database for built.
+        Dialogs::instance().message(QStringLiteral("恢复数据时出错！\r\r") + db::ChineseMessage(e), QStringLiteral("提示"),
+                                    Icon::Error);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/OdbcConnection.h"
 #include "platform/db/SqliteConnection.h"
+#include "schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -123,16 +124,6 @@ bool WriteConnectionSettings(const TDBConnectConfig& c, QString* error)
     }
 }
 
-QString DataFolder(const QString& programFolder)
-{
-    return QDir(programFolder).filePath(QStringLiteral("data"));
-}
-
-QString EmbeddedDatabaseFile(const QString& programFolder, const QString& dbName)
-{
-    return QDir(DataFolder(programFolder)).filePath(dbName + QStringLiteral(".db"));
-}
-
 std::unique_ptr<db::Connection> OpenBackend(const TDBConnectConfig& c, const QString& programFolder)
 {
     std::unique_ptr<db::Connection> conn;
@@ -141,12 +132,17 @@ std::unique_ptr<db::Connection> OpenBackend(const TDBConnectConfig& c, const QSt
         // Opening never creates an empty database by accident, never writes
         // to a damaged one, and refuses one it could only read (the login
         // and every window write).
+        // The name is a file of the data folder, never a path elsewhere.
+        if (!schema::isValidDatabaseName(c.DBName))
+            throw db::SqlError(QStringLiteral("数据库名称“%1”不合法：内置数据库的名称只能由字母、汉字、数字、“_”和“-”组成。")
+                                   .arg(c.DBName),
+                               db::SqlError::Kind::ConnectionLost);
         db::SqliteOptions options;
         options.busyTimeoutMs = busyMs;
         options.mustExist = true;
         options.verify = true;
         options.requireWritable = true;
-        conn = std::make_unique<db::SqliteConnection>(EmbeddedDatabaseFile(programFolder, c.DBName), options);
+        conn = std::make_unique<db::SqliteConnection>(schema::databasePath(c.DBName, programFolder), options);
     } else {
         QString port = c.NetLib == QStringLiteral("TCP/IP") ? c.Port : QString();
         if (port.isEmpty())

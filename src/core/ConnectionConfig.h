@@ -55,10 +55,6 @@ QString PipeNameForServer(const QString& server);
 bool ReadConnectionSettings(TDBConnectConfig& config, QString* error = nullptr);
 bool WriteConnectionSettings(const TDBConnectConfig& config, QString* error = nullptr);
 
-// Folder of the embedded databases (programFolder/data) and the file of one.
-QString DataFolder(const QString& programFolder);
-QString EmbeddedDatabaseFile(const QString& programFolder, const QString& dbName);
-
 // Opens a new backend connection for the configuration; throws SqlError with
 // the cause when it cannot be opened. An embedded database must exist, be
 // sound (checked before anything is written to it) and be writable; the

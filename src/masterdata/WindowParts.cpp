@@ -1,19 +1,8 @@
 #include "masterdata/WindowParts.h"
 
-#include "common/PinyinCode.h"
 #include "platform/ui/DataGrid.h"
 
-#include <QGridLayout>
-#include <QLabel>
-
 namespace tj::masterdata {
-
-ui::MaintenanceController::PinyinFunction SearchCode()
-{
-    return [](const QString& name) {
-        return common::PinyinCode(name, common::kPinyinSearchCodeFlags, common::kPinyinSearchCodeMaxLength);
-    };
-}
 
 ui::DataGrid* GroupedNameGrid(QWidget* parent, db::Query& set, const QString& nameCaption, int width,
                               const QString& groupField, const QString& groupCaption, db::Query* groupList)
@@ -29,17 +18,6 @@ ui::DataGrid* GroupedNameGrid(QWidget* parent, db::Query& set, const QString& na
     grid->setQuery(&set);
     grid->setMinimumWidth(width + 20);
     return grid;
-}
-
-QLabel* AddLabelled(QGridLayout* layout, int row, int column, const QString& label, QWidget* editor,
-                    int editorColumnSpan)
-{
-    auto* l = new QLabel(label);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setBuddy(editor);
-    layout->addWidget(l, row, column);
-    layout->addWidget(editor, row, column + 1, 1, editorColumnSpan);
-    return l;
 }
 
 }  // namespace tj::masterdata

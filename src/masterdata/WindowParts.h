@@ -1,5 +1,4 @@
-// Small pieces the catalogue and administration windows share: the pinyin
-// initials every pyjma column holds, labelled rows of an edit panel, the
+// Small pieces the catalogue windows share: the grouped list of names, the
 // program's long-lived windows opened from another window.
 #pragma once
 
@@ -9,8 +8,6 @@
 #include <QDialog>
 #include <QString>
 
-class QGridLayout;
-class QLabel;
 class QWidget;
 
 namespace tj::ui {
@@ -25,14 +22,6 @@ namespace tj::masterdata {
 // count "共 n 条" in the footer.
 ui::DataGrid* GroupedNameGrid(QWidget* parent, db::Query& set, const QString& nameCaption, int width,
                               const QString& groupField, const QString& groupCaption, db::Query* groupList);
-
-// Pinyin initials of a name as the search columns keep them.
-ui::MaintenanceController::PinyinFunction SearchCode();
-
-// Puts "label" and its editor into row `row` of a grid layout, at the pair
-// of columns starting at `column`; returns the label.
-QLabel* AddLabelled(QGridLayout* layout, int row, int column, const QString& label, QWidget* editor,
-                    int editorColumnSpan = 1);
 
 // The program's long-lived window of that name (made by the program's
 // registry on first use), for a window that opens another: 类别 opens the

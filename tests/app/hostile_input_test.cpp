@@ -4,7 +4,13 @@
 // box shows it, or refused with a message in Chinese; a search never fails.
 #include "admin/TFCsSz.h"
 #include "admin/TFYhu.h"
+#include "app/TFLogin.h"
+#include "app/TFSetBGround.h"
+#include "app/TFSetDBConn.h"
+#include "app/TFSetPass.h"
 #include "core/CentreParameters.h"
+#include "core/LocalSettings.h"
+#include "core/Passwords.h"
 #include "masterdata/Dictionaries.h"
 #include "masterdata/TFCjjguo.h"
 #include "masterdata/TFDwei.h"
@@ -25,13 +31,18 @@
 #include "registration/TFVideo.h"
 #include "registration/TFZjXm.h"
 #include "registration/TFZxTjhao.h"
+#include "registration/TFZjXm_Add.h"
+#include "registration/TFZjXm_Dec.h"
 #include "reports/TFPrint_Djd.h"
+#include "reports/TFPrint_JySqd.h"
 #include "reports/TFPrint_TjbgCxun.h"
 #include "support/HostileInput.h"
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
@@ -196,6 +207,104 @@ TEST_F(HostileInput, TheParameters)
     EXPECT_TRUE(Held(tj::test::TypeHostileInput({centre}, dialogs)));
 }
 
+// The shell's own forms: the login's password, a new password (stored as
+// a hash: it must log in as typed), the connection settings and the
+// background settings (stored in the settings files).
+TEST_F(HostileInput, LoginPasswordsAndSettings)
+{
+    using namespace tj::app;
+    const int user = db.administratorId();
+    tj::core::Session::current().CurrentUserId = user;
+    auto mma = [&] { return db.scalar(tj::db::SqlText::format("select mma from pub_yhu where id=%d", user)).toString(); };
+
+    TFLogin login;
+    login.FormShow();
+    const HostileField loginPassword{
+        .name = QStringLiteral("登录：密码"),
+        .editor = [&] { return login.EdtPassword; },
+        .save = [&] {
+            login.btnOkClick();
+            return true;
+        },
+    };
+
+    // A new password is typed twice; what was typed must log in afterwards.
+    std::unique_ptr<TFSetPass> change;
+    QString current = QString();  // the administrator of the demonstration data has none
+    QString typed;
+    const HostileField newPassword{
+        .name = QStringLiteral("更改密码：新密码"),
+        .editor = [&] { return change->EdtNew1; },
+        .save = [&] {
+            typed = change->EdtNew1->text();
+            change->EdtNew2->setText(typed);
+            change->BtnOkClick();
+            if (change->result() != QDialog::Accepted)
+                return false;
+            current = typed;
+            return true;
+        },
+        .stored = [&] {
+            const QString stored = mma();
+            return tj::core::MatchPassword(current, stored) == tj::core::PasswordMatch::Current ? current : stored;
+        },
+        .prepare = [&] {
+            change = std::make_unique<TFSetPass>();
+            change->EdtOld->setText(current);
+            change->BtnOkClick();
+        },
+    };
+
+    QTemporaryDir folder;
+    const QString backgroundFile = folder.filePath(QStringLiteral("tj.ini"));
+    const QString keptPath = tj::core::LocalSettings::path();
+    tj::core::LocalSettings::setPath(backgroundFile);
+    TFSetBGround background(nullptr);
+    background.ChkPicture->setChecked(true);
+    background.ChkMusic->setChecked(true);
+    auto backgroundField = [&](const QString& name, QLineEdit* box, QString tj::core::BackgroundSettings::*member) {
+        return HostileField{
+            .name = name,
+            .editor = [box] { return box; },
+            .save = [&] {
+                background.BtnOkClick();
+                return true;
+            },
+            .stored = [&, member] { return tj::core::LocalSettings::read(backgroundFile).*member; },
+        };
+    };
+
+    // The embedded database named in the settings dialog: a name that is not
+    // a database beside the program is refused, the settings file unchanged.
+    TFSetDBConn connection;
+    tj::core::TDBConnectConfig settings = dm->baseConfig();
+    settings.Server = tj::core::EmbeddedServer;
+    settings.DBName = QStringLiteral("his");
+    ASSERT_TRUE(tj::core::WriteConnectionSettings(settings));
+    connection.setConfig(settings);
+    const HostileField database{
+        .name = QStringLiteral("数据库连接：数据库"),
+        .editor = [&] { return connection.EdtDatabase; },
+        .save = [&] {
+            connection.BtnOkClick();
+            return connection.result() == QDialog::Accepted;
+        },
+        .stored = [&] {
+            tj::core::TDBConnectConfig read = dm->baseConfig();
+            tj::core::ReadConnectionSettings(read);
+            return read.DBName;
+        },
+    };
+
+    EXPECT_TRUE(Held(tj::test::TypeHostileInput(
+        {loginPassword, newPassword, backgroundField(QStringLiteral("背景设置：图象文件"), background.EdtPicture,
+                                                     &tj::core::BackgroundSettings::PicFile),
+         backgroundField(QStringLiteral("背景设置：声音文件"), background.EdtMusic, &tj::core::BackgroundSettings::MusicFile),
+         database},
+        dialogs)));
+    tj::core::LocalSettings::setPath(keptPath);
+}
+
 TEST_F(HostileInput, SearchBoxes)
 {
     using namespace tj::registration;
@@ -206,11 +315,14 @@ TEST_F(HostileInput, SearchBoxes)
     TFZjXm items;
     TFZxTjhao cancelling;
     TFVideo photo;
+    TFZjXm_Add adding;
+    TFZjXm_Dec withdrawing;
     tj::reports::TFPrint_Djd_Ryuan guideSheets;
+    tj::reports::TFPrint_JySqd_Ryuan labForms;
     tj::reports::TFPrint_TjbgCxun reports;
     tj::queries::TFPrint_TjryLbiao list;
     for (QWidget* w : std::initializer_list<QWidget*>{&archive, &combined, &persons, &group, &items, &cancelling, &photo,
-                                                      &guideSheets, &reports, &list})
+                                                      &adding, &withdrawing, &guideSheets, &labForms, &reports, &list})
         w->show();
     QApplication::processEvents();
 
@@ -233,7 +345,10 @@ TEST_F(HostileInput, SearchBoxes)
         search(QStringLiteral("注销体检号：体检号"), cancelling.EdtTjhao, [&] { cancelling.BtnQueryClick(); },
                cancelling.ChkTjhao),
         search(QStringLiteral("照相：体检号"), photo.EdtTjhao, [&] { photo.BtnQueryClick(); }),
+        search(QStringLiteral("增加项目：简码"), adding.EdtPyjma, [&] { adding.EdtPyjmaEnter(); }),
+        search(QStringLiteral("减少项目：简码"), withdrawing.EdtPyjma, [&] { withdrawing.EdtPyjmaEnter(); }),
         search(QStringLiteral("打印导检单：体检号"), guideSheets.EdtTjhao, [&] { guideSheets.BtnQueryClick(); }),
+        search(QStringLiteral("打印申请单：体检号"), labForms.EdtTjhao, [&] { labForms.BtnQueryClick(); }),
         search(QStringLiteral("报告查询：姓名"), reports.EdtXming, [&] { reports.BtnQueryClick(); }, reports.ChkXming),
         search(QStringLiteral("报告查询：档案号"), reports.EdtDahao, [&] { reports.BtnQueryClick(); }, reports.ChkDahao),
         search(QStringLiteral("报告查询：体检号"), reports.EdtTjhao, [&] { reports.BtnQueryClick(); }, reports.ChkTjhao),

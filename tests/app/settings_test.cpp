@@ -6,10 +6,14 @@
 #include "core/LocalSettings.h"
 #include "core/Session.h"
 #include "common/DesCipher.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorHandler.h"
+#include "support/HostileInput.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,6 +111,52 @@ TEST(ConnectionSettings, IniRoundTripKeepsLoginEnciphered)
     ASSERT_TRUE(ReadConnectionSettings(empty));
     EXPECT_TRUE(empty.DBName.isEmpty());
     EXPECT_EQ(empty.Port, QStringLiteral("1433"));
+}
+
+// Whatever is typed into the connection dialog comes back from the file as
+// typed, the login enciphered or not.
+TEST(ConnectionSettings, HostileTextsComeBackFromTheFileAsTyped)
+{
+    QTemporaryDir dir;
+    for (const QString& text : tj::test::HostileCorpus()) {
+        TDBConnectConfig c;
+        c.IniFileName = dir.filePath(QStringLiteral("ConnectDB.ini"));
+        c.Server = text;
+        c.DBName = text;
+        c.UserName = text;
+        c.PassWord = text;
+        c.PipeName = text;
+        QString error;
+        ASSERT_TRUE(WriteConnectionSettings(c, &error)) << error.toStdString();
+        TDBConnectConfig back;
+        back.IniFileName = c.IniFileName;
+        ASSERT_TRUE(ReadConnectionSettings(back, &error)) << error.toStdString();
+        for (const QString* value : {&back.Server, &back.DBName, &back.UserName, &back.PassWord, &back.PipeName})
+            EXPECT_EQ(*value, text) << text.left(20).toStdString();
+    }
+}
+
+// The embedded database named in the settings is a file of the data folder:
+// a name that would reach another file is refused before anything is opened.
+TEST(ConnectionSettings, AnEmbeddedDatabaseNameThatIsNoPlainNameIsRefused)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("data"));
+    QFile outside(dir.filePath(QStringLiteral("outside.db")));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.close();
+    for (const char* name : {"../outside", "/tmp/x", "a/b", "template", "a'b"}) {
+        TDBConnectConfig c;
+        c.Server = EmbeddedServer;
+        c.DBName = QString::fromUtf8(name);
+        try {
+            OpenBackend(c, dir.path());
+            ADD_FAILURE() << "opened " << name;
+        } catch (const tj::db::SqlError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("不合法"))) << e.what();
+        }
+    }
+    EXPECT_EQ(QFileInfo(outside.fileName()).size(), 0);  // not made into a database
 }
 
 TEST(ConnectionSettings, ConnectionStringsAndPipeNames)

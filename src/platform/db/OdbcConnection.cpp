@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <optional>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -121,6 +122,9 @@ struct OdbcConnection::Impl {
     int lockTimeoutMs = -1;
     // Reads the rows of the current result set; at most maxRows when >= 0.
     void fetch(SQLHSTMT st, SQLSMALLINT ncol, ResultSet* rs, int maxRows = -1);
+    // The whole value of column c as binary data or as text (cType
+    // SQL_C_BINARY or SQL_C_CHAR), read piece by piece; nullopt for NULL.
+    std::optional<QByteArray> getLongData(SQLHSTMT st, SQLUSMALLINT c, SQLSMALLINT cType) const;
     void endTran(SQLSMALLINT how)
     {
         const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc, how);
@@ -129,6 +133,30 @@ struct OdbcConnection::Impl {
             throw error(SQL_HANDLE_DBC, dbc);
     }
 };
+
+std::optional<QByteArray> OdbcConnection::Impl::getLongData(SQLHSTMT st, SQLUSMALLINT c, SQLSMALLINT cType) const
+{
+    // A text piece ends in a terminating zero that is not part of the value.
+    const SQLLEN terminator = cType == SQL_C_CHAR ? 1 : 0;
+    QByteArray data;
+    char buf[8192];
+    for (;;) {
+        SQLLEN ind = 0;
+        const SQLRETURN r = SQLGetData(st, c, cType, buf, sizeof buf, &ind);
+        if (r == SQL_NO_DATA)
+            break;
+        if (!ok(r))
+            throw error(SQL_HANDLE_STMT, st);
+        if (ind == SQL_NULL_DATA)
+            return std::nullopt;
+        const SQLLEN room = SQLLEN(sizeof buf) - terminator;
+        const SQLLEN got = (ind == SQL_NO_TOTAL || ind > room) ? room : ind;
+        data.append(buf, int(got));
+        if (r == SQL_SUCCESS)
+            break;
+    }
+    return data;
+}
 
 void OdbcConnection::Impl::fetch(SQLHSTMT st, SQLSMALLINT ncol, ResultSet* rs, int maxRows)
 {
@@ -178,58 +206,24 @@ void OdbcConnection::Impl::fetch(SQLHSTMT st, SQLSMALLINT ncol, ResultSet* rs, i
             case SQL_BINARY:
             case SQL_VARBINARY:
             case SQL_LONGVARBINARY: {
-                QByteArray data;
-                char buf[8192];
-                bool isNull = false;
-                for (;;) {
-                    const SQLRETURN r = SQLGetData(st, c, SQL_C_BINARY, buf, sizeof buf, &ind);
-                    if (r == SQL_NO_DATA)
-                        break;
-                    if (!ok(r))
-                        throw error(SQL_HANDLE_STMT, st);
-                    if (ind == SQL_NULL_DATA) {
-                        isNull = true;
-                        break;
-                    }
-                    const SQLLEN got = (ind == SQL_NO_TOTAL || ind > SQLLEN(sizeof buf)) ? SQLLEN(sizeof buf) : ind;
-                    data.append(buf, int(got));
-                    if (r == SQL_SUCCESS)
-                        break;
-                }
-                row.emplace_back(isNull ? Value() : Value(data));
+                const std::optional<QByteArray> data = getLongData(st, c, SQL_C_BINARY);
+                row.emplace_back(data ? Value(*data) : Value());
                 break;
             }
             default: {
                 // Text, decimals (money) and date-times come as text.
-                QByteArray data;
-                char buf[8192];
-                bool isNull = false;
-                for (;;) {
-                    const SQLRETURN r = SQLGetData(st, c, SQL_C_CHAR, buf, sizeof buf, &ind);
-                    if (r == SQL_NO_DATA)
-                        break;
-                    if (!ok(r))
-                        throw error(SQL_HANDLE_STMT, st);
-                    if (ind == SQL_NULL_DATA) {
-                        isNull = true;
-                        break;
-                    }
-                    const SQLLEN got = (ind == SQL_NO_TOTAL || ind >= SQLLEN(sizeof buf)) ? SQLLEN(sizeof buf - 1) : ind;
-                    data.append(buf, int(got));
-                    if (r == SQL_SUCCESS)
-                        break;
-                }
-                if (isNull) {
+                const std::optional<QByteArray> data = getLongData(st, c, SQL_C_CHAR);
+                if (!data) {
                     row.emplace_back();
                 } else if (type == SQL_DECIMAL || type == SQL_NUMERIC) {
-                    auto cur = Currency::fromString(QString::fromLatin1(data));
-                    bool integral = !data.contains('.');
-                    if (integral)
-                        row.emplace_back(qint64(data.trimmed().toLongLong()));
-                    else
-                        row.emplace_back(cur ? cur->toDouble() : data.toDouble());
+                    if (!data->contains('.')) {
+                        row.emplace_back(qint64(data->trimmed().toLongLong()));
+                    } else {
+                        const auto cur = Currency::fromString(QString::fromLatin1(*data));
+                        row.emplace_back(cur ? cur->toDouble() : data->toDouble());
+                    }
                 } else {
-                    row.emplace_back(QString::fromUtf8(data));
+                    row.emplace_back(QString::fromUtf8(*data));
                 }
                 break;
             }

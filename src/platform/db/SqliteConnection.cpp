@@ -387,24 +387,23 @@ struct SqliteConnection::Impl {
         return st;
     }
 
+    // Binds value v to the 0-based parameter i.
     static void bindOne(sqlite3_stmt* st, int i, const Value& v)
     {
-        {
-            switch (v.type()) {
-            case Value::Type::Null: sqlite3_bind_null(st, i + 1); break;
-            case Value::Type::Integer: sqlite3_bind_int64(st, i + 1, v.toInteger()); break;
-            case Value::Type::Real: sqlite3_bind_double(st, i + 1, v.toDouble()); break;
-            case Value::Type::Text: {
-                const QByteArray u = v.toString().toUtf8();
-                sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            case Value::Type::Blob: {
-                const QByteArray b = v.toBlob();
-                sqlite3_bind_blob(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            }
+        switch (v.type()) {
+        case Value::Type::Null: sqlite3_bind_null(st, i + 1); break;
+        case Value::Type::Integer: sqlite3_bind_int64(st, i + 1, v.toInteger()); break;
+        case Value::Type::Real: sqlite3_bind_double(st, i + 1, v.toDouble()); break;
+        case Value::Type::Text: {
+            const QByteArray u = v.toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case Value::Type::Blob: {
+            const QByteArray b = v.toBlob();
+            sqlite3_bind_blob(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
         }
     }
 
@@ -428,24 +427,8 @@ struct SqliteConnection::Impl {
         const int expected = sqlite3_bind_parameter_count(st);
         if (expected != int(params.size()))
             throw SqlError(QStringLiteral("The statement has %1 parameters but %2 values were given.").arg(expected).arg(params.size()));
-        for (int i = 0; i < int(params.size()); ++i) {
-            const Value& v = params[i];
-            switch (v.type()) {
-            case Value::Type::Null: sqlite3_bind_null(st, i + 1); break;
-            case Value::Type::Integer: sqlite3_bind_int64(st, i + 1, v.toInteger()); break;
-            case Value::Type::Real: sqlite3_bind_double(st, i + 1, v.toDouble()); break;
-            case Value::Type::Text: {
-                const QByteArray u = v.toString().toUtf8();
-                sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            case Value::Type::Blob: {
-                const QByteArray b = v.toBlob();
-                sqlite3_bind_blob(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            }
-        }
+        for (int i = 0; i < int(params.size()); ++i)
+            bindOne(st, i, params[std::size_t(i)]);
     }
 
     // Runs one prepared statement to its end, or until maxRows rows are read

@@ -161,7 +161,10 @@ Tokens rewriteUpdateFrom(const Tokens& ts, int fromAt)
         k += ts[k].is("as") ? 2 : 1;
     Tokens restFrom;
     Tokens joinCond;
-    if (k < whereAt && ts[k].isPunct(",")) {
+    if (k == whereAt) {
+        // FROM names the target alone ("update t set ... from t where ..."):
+        // nothing is joined, the FROM clause goes.
+    } else if (ts[k].isPunct(",")) {
         restFrom.assign(ts.begin() + k + 1, ts.begin() + whereAt);
     } else {
         if (k < whereAt && ts[k].is("inner"))
@@ -211,8 +214,10 @@ Tokens rewriteUpdateFrom(const Tokens& ts, int fromAt)
         }
         out.push_back(ts[j]);
     }
-    out.push_back(ts[fromAt]);
-    out.insert(out.end(), restFrom.begin(), restFrom.end());
+    if (!restFrom.empty()) {
+        out.push_back(ts[fromAt]);
+        out.insert(out.end(), restFrom.begin(), restFrom.end());
+    }
     if (!joinCond.empty() || whereAt < n) {
         out.push_back({Token::Word, QStringLiteral("WHERE")});
         if (!joinCond.empty()) {

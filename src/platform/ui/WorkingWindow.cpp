@@ -11,6 +11,11 @@ WorkingWindow::WorkingWindow(QWidget* parent) : QDialog(parent) {}
 
 void WorkingWindow::openOnShow(std::initializer_list<db::Query*> sets)
 {
+    openOnShow(std::vector<db::Query*>(sets));
+}
+
+void WorkingWindow::openOnShow(const std::vector<db::Query*>& sets)
+{
     for (db::Query* q : sets)
         sets_.emplace_back(q);
 }

@@ -24,6 +24,7 @@ public:
     // time the window is shown, before FormShow, and closed when it closes,
     // after FormClose. Lookup lists first, the window's main set last.
     void openOnShow(std::initializer_list<db::Query*> sets);
+    void openOnShow(const std::vector<db::Query*>& sets);
     // Data sets the window opens itself (results, working tables), closed when it closes.
     void closeOnClose(std::initializer_list<db::Query*> sets);
     const std::vector<QPointer<db::Query>>& dataSets() const { return sets_; }

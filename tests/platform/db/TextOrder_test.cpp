@@ -1,9 +1,11 @@
 // One order for text and values: the comparison function, the data set's
-// client-side sort and an ORDER BY of the embedded database agree.
+// client-side sort, the grid's column sort and an ORDER BY of the embedded
+// database agree.
 #include "DbTestSupport.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/TextOrder.h"
+#include "platform/ui/DataGrid.h"
 
 using namespace tj::db;
 using tj::db::testing::FreshDb;
@@ -130,6 +132,17 @@ TEST_F(TextOrderDb, ClientSortAndOrderByAgree)
     for (q.first(); !q.eof(); q.next())
         byClient.push_back(q.field(QStringLiteral("x")).value());
     expectAscending(byClient, "client sort");
+
+    // The grid sorting the column the clerk clicked.
+    q.setSort(QString());
+    tj::ui::DataGrid grid;
+    grid.addColumn(QStringLiteral("x"), QStringLiteral("x"));
+    grid.setQuery(&q);
+    grid.sortBy(0);
+    std::vector<Value> byGrid;
+    for (int row : grid.displayRows())
+        byGrid.push_back(q.value(row, 0));
+    expectAscending(byGrid, "grid sort");
 
     // Filter and locate compare the same way.
     q.setFilter(QStringLiteral("x like 'a*'"));

@@ -296,6 +296,11 @@ TEST_F(Dialect, SelectIntoAndUpdateFromWorkingTables)
                                "inner join tjian_ryuan b on b.id = 2 where a.id = 1"));
     EXPECT_EQ(cell(QStringLiteral("select xbie from tjian_ryuan where id = 1")), QStringLiteral("女"));
     EXPECT_EQ(cell(QStringLiteral("select count(*) from tjian_ryuan where xbie = '女'")), QStringLiteral("2"));
+    // FROM naming the target alone, plain or by alias, joins nothing.
+    db->execute(QStringLiteral("update #r set xming = 'p' from #r where id = 1"));
+    db->execute(QStringLiteral("update r set r.ssje = 9 from #r r where r.id = 2"));
+    EXPECT_EQ(cell(QStringLiteral("select count(*) from #r where xming = 'p'")), QStringLiteral("1"));
+    EXPECT_EQ(cell(QStringLiteral("select count(*) from #r where ssje = 9")), QStringLiteral("1"));
 }
 
 TEST_F(Dialect, StatementsSeparatedByLineBreaksOnlyRunOneAfterAnother)

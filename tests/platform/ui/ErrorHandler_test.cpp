@@ -2,6 +2,7 @@
 // a database error, Chinese wording for the rest, and handlers run outside
 // notify() that still end up there.
 #include "platform/db/Connection.h"
+#include "platform/db/OdbcConnection.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorHandler.h"
 
@@ -110,6 +111,22 @@ TEST_F(ErrorHandlerTest, AsksAgainWhileTheServerStaysOutOfReach)
     EXPECT_EQ(reconnects, 3);
     EXPECT_EQ(dialogs.texts(), (QStringList{Reconnect, Reconnect, Reconnect}));
     EXPECT_EQ(terminates, 0);
+}
+
+// The error as the SQL Server driver really reports it (a server that does
+// not answer gives an 08xxx state), not one made up by the test.
+TEST_F(ErrorHandlerTest, AsksToReconnectForTheDriversOwnConnectionError)
+{
+    if (tj::db::OdbcConnection::driver().isEmpty())
+        GTEST_SKIP() << "no FreeTDS driver installed";
+    tj::db::OdbcConnection unreachable(tj::db::OdbcConnection::buildConnectionString(
+                                           QStringLiteral("127.0.0.1"), 1, QStringLiteral("his"), QStringLiteral("sa"),
+                                           QStringLiteral("x")),
+                                       3);
+    dialogs.answer(true);
+    tj::ui::guarded([&] { unreachable.open(); });
+    EXPECT_EQ(dialogs.texts(), QStringList{Reconnect});
+    EXPECT_EQ(reconnects, 1);
 }
 
 TEST_F(ErrorHandlerTest, GuardedHandlersNeverLetExceptionsOut)
