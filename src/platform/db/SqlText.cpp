@@ -2,6 +2,7 @@
 
 #include "platform/db/SqlLexer.h"
 
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -19,11 +20,37 @@ QString fixed(double d, int precision, const char* fmt)
 {
     if (!std::isfinite(d))
         fail(fmt, "a number that is not finite");
-    // Within money's range and precision the decimal rounding of Currency is
-    // used, so 2.675 formats as 2.68 (half away from zero, as written).
-    if (precision <= 4 && std::fabs(d) < 9e14)
-        return Currency::fromDouble(d).toString(precision);
-    return QString::number(d, 'f', precision);
+    // Rounded once, half away from zero, on the shortest decimal text of the
+    // number, so 2.675 formats as 2.68 as written and 0.884955 as 0.88 (a
+    // detour through four decimals would give 0.8850 and then 0.89).
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(d), std::chars_format::fixed);
+    if (res.ec != std::errc())
+        return QString::number(d, 'f', precision);
+    std::string digits(buf, res.ptr);
+    const std::size_t point = digits.find('.');
+    std::string whole = point == std::string::npos ? digits : digits.substr(0, point);
+    std::string fraction = point == std::string::npos ? std::string() : digits.substr(point + 1);
+    const bool up = fraction.size() > std::size_t(precision) && fraction[std::size_t(precision)] >= '5';
+    fraction.resize(std::size_t(precision), '0');
+    std::string all = whole + fraction;
+    if (up) {
+        int i = int(all.size()) - 1;
+        for (; i >= 0 && all[std::size_t(i)] == '9'; --i)
+            all[std::size_t(i)] = '0';
+        if (i < 0)
+            all.insert(all.begin(), '1');
+        else
+            ++all[std::size_t(i)];
+    }
+    whole = all.substr(0, all.size() - std::size_t(precision));
+    fraction = all.substr(all.size() - std::size_t(precision));
+    std::string out = whole;
+    if (precision > 0)
+        out += '.' + fraction;
+    if (std::signbit(d) && out.find_first_not_of("0.") != std::string::npos)
+        out.insert(out.begin(), '-');
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
 }  // namespace

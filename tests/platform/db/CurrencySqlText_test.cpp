@@ -6,6 +6,7 @@
 #include "platform/db/Value.h"
 
 #include <stdexcept>
+#include <utility>
 
 using namespace tj::db;
 
@@ -100,6 +101,14 @@ TEST(SqlText, QuotesTextInsideQuotesOnly)
     EXPECT_EQ(SqlText::format("values('%s', %.2f, %.2f, %f)", QStringLiteral("张三\\"), 2.675, Currency::fromRaw(5), 1.5),
               QStringLiteral("values('张三\\', 2.68, 0.00, 1.500000)"));
     EXPECT_EQ(SqlText::format("id in (%s)", QStringLiteral("1,2")), QStringLiteral("id in (1,2)"));
+    // Numbers are rounded once, as written: no detour through four decimals.
+    const std::pair<double, const char*> rounded[] = {{0.884955, "0.88"}, {1.005, "1.01"},  {9.995, "10.00"},
+                                                      {-2.675, "-2.68"},  {-0.001, "0.00"}, {1234567.125, "1234567.13"},
+                                                      {0.0, "0.00"},      {1e20, "100000000000000000000.00"}};
+    for (const auto& [value, text] : rounded)
+        EXPECT_EQ(SqlText::format("%.2f", value), QString::fromLatin1(text)) << value;
+    EXPECT_EQ(SqlText::format("%.0f", 2.5), QStringLiteral("3"));
+
     EXPECT_EQ(SqlText::format("'%s' '%s'", QStringLiteral("a'"), "b'"), QStringLiteral("'a''' 'b'''"));
     EXPECT_EQ(SqlText::quoted(QStringLiteral("it's")), QStringLiteral("'it''s'"));
 }
