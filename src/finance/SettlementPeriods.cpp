@@ -182,4 +182,18 @@ std::vector<DailySettlement> DailySettlementsByEnd(db::Connection& c, int userId
                                        SettlementDayText(day), userId));
 }
 
+void InsertDailySettlement(db::Connection& c, int userId, const QDate& day, const std::vector<Period>& parts)
+{
+    const QString rqi = SettlementTimeText(QDateTime(day, QTime(0, 0)));
+    for (const Period& p : parts)
+        c.execute(SqlText::format("insert into tjian_sfei_rjie(yhid, rqi, kssjian, jssjian) values(%d, '%s', '%s', '%s') ",
+                                  userId, rqi, SettlementTimeText(p.start), SettlementTimeText(p.end)));
+}
+
+void InsertMonthlySettlement(db::Connection& c, int userId, const QDate& day, const QDate& ksrqi, const QDate& jsrqi)
+{
+    c.execute(SqlText::format("insert into tjian_sfei_yjie(yhid, rqi, ksrqi, jsrqi) values(%d, '%s', '%s', '%s') ", userId,
+                              SettlementDayText(day), SettlementDayText(ksrqi), SettlementDayText(jsrqi)));
+}
+
 }  // namespace tj::finance

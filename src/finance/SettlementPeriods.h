@@ -2,8 +2,9 @@
 // the month-end cut-off, the split of a daily period at it, where the next
 // daily period starts, and where a monthly period starts and ends in the
 // daily settlements of its boundary days (also when a month is printed
-// again). The statements that read the stored settlements are here too, so
-// that every window reads them the same way.
+// again). The statements that read and write the stored settlements are
+// here too, so that every window (and the generated year of a centre) reads
+// and writes them the same way.
 //
 //   QDateTime cut = MonthEndCutOff(session.MonthEndSetting, serverToday);
 //   Period day{NextDailyStart(LatestDailySettlement(c, userId), session.SoftwareStartTime), now};
@@ -110,5 +111,13 @@ std::optional<DailySettlement> FirstDailySettlement(db::Connection& c, int userI
 std::vector<DailySettlement> DailySettlementsByStartDescending(db::Connection& c, int userId, const QDate& day);
 // "select * from tjian_sfei_rjie where rqi='%s' and yhid=%d order by jssjian ".
 std::vector<DailySettlement> DailySettlementsByEnd(db::Connection& c, int userId, const QDate& day);
+
+// Recording the settlements of a cashier made on the server day `day`.
+// One row of tjian_sfei_rjie per part of the daily period, each with `rqi`
+// the day at midnight (the rows are found again by rqi='yyyy-mm-dd').
+void InsertDailySettlement(db::Connection& c, int userId, const QDate& day, const std::vector<Period>& parts);
+// One row of tjian_sfei_yjie: the month from the daily settlement day
+// `ksrqi` to the daily settlement day `jsrqi`.
+void InsertMonthlySettlement(db::Connection& c, int userId, const QDate& day, const QDate& ksrqi, const QDate& jsrqi);
 
 }  // namespace tj::finance

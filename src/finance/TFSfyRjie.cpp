@@ -95,10 +95,7 @@ bool TFSfyRjie::recordParts(const std::vector<Period>& parts)
         refuse(PeriodChanged);
         return false;
     }
-    const QString rqi = SettlementTimeText(QDateTime(today, QTime(0, 0)));
-    for (const Period& p : parts)
-        c.execute(SqlText::format("insert into tjian_sfei_rjie(yhid, rqi, kssjian, jssjian) values(%d, '%s', '%s', '%s') ",
-                                  s.CurrentUserId, rqi, SettlementTimeText(p.start), SettlementTimeText(p.end)));
+    InsertDailySettlement(c, s.CurrentUserId, today, parts);
     t.commit();
     return true;
 }

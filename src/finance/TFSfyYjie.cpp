@@ -162,8 +162,7 @@ bool TFSfyYjie::record()
         refuse(refusal);
         return false;
     }
-    c.execute(SqlText::format("insert into tjian_sfei_yjie(yhid, rqi, ksrqi, jsrqi) values(%d, '%s', '%s', '%s') ",
-                              s.CurrentUserId, SettlementDayText(today), SettlementDayText(startDate_), SettlementDayText(endDate_)));
+    InsertMonthlySettlement(c, s.CurrentUserId, today, startDate_, endDate_);
     t.commit();
     return true;
 }

@@ -1,6 +1,8 @@
 #include "queries/YearGenerator.h"
 
 #include "common/PinyinCode.h"
+#include "core/CentreParameters.h"
+#include "finance/SettlementPeriods.h"
 #include "platform/db/SqlText.h"
 #include "registration/RegisterVisits.h"
 #include "registration/WorkingItems.h"
@@ -143,6 +145,8 @@ QString phone(Dice& d)
     return QStringLiteral("1%1%2").arg(d.range(30, 89)).arg(d.range(10000000, 99999999));
 }
 
+const QString DefaultMonthEndSetting = schema::MonthEndLastDay + QStringLiteral(" 18:00:00");
+
 QString timeText(const QDateTime& t)
 {
     return t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
@@ -158,20 +162,33 @@ YearSummary GenerateYear(db::Connection& c, const YearOptions& o)
     };
     if (c.scalar(QStringLiteral("select count(*) from tjian_sfei_main")).toInteger() > 0)
         throw std::runtime_error("数据库中已有体检记录，不能再生成一年的数据");
+    const QDate lastDay = o.firstDay.addDays(o.days - 1);
+    // The cashiers settle by the centre's month-end cut-off. A setting that
+    // gives no cut-off in some month of the year (edited outside the
+    // program) is refused before anything is written.
+    if (const auto set = core::CentreParameters::value(c, schema::ParamMonthEndSetting)) {
+        const QDate before = o.firstDay.addDays(-1);
+        for (QDate month(before.year(), before.month(), 1); month <= lastDay; month = month.addMonths(1))
+            finance::MonthEndCutOff(*set, month.addMonths(1));  // that month's; throws MonthEndSettingError
+    }
     if (c.scalar(QStringLiteral("select count(*) from tjian_xmu")).toInteger() == 0) {
         say(QStringLiteral("装入演示目录……"));
         schema::loadDemoData(c);
     }
-
+    // Without a setting (the demonstration data brings one) the last day of
+    // the month at six in the evening.
+    if (!core::CentreParameters::value(c, schema::ParamMonthEndSetting))
+        core::CentreParameters::write(c, schema::ParamMonthEndSetting, DefaultMonthEndSetting);
+    const QString monthEnd = *core::CentreParameters::value(c, schema::ParamMonthEndSetting);
     // The centre started using the program on the year's first day (the
-    // demonstration data writes today's date there).
-    c.execute(SqlText::format("update tjian_csszhi set zhi='%s' where jian='%s'",
-                              o.firstDay.toString(QStringLiteral("yyyy-MM-dd 00:00:00")), schema::ParamSoftwareStartTime));
+    // demonstration data writes today's date there): the cashiers' first
+    // daily settlements start there.
+    const QDateTime softwareStart(o.firstDay, QTime(0, 0));
+    core::CentreParameters::write(c, schema::ParamSoftwareStartTime, finance::SettlementTimeText(softwareStart));
 
     Dice dice(o.seed);
     YearSummary sum;
     Catalogue cat;
-    const QDate lastDay = o.firstDay.addDays(o.days - 1);
 
     // ---- Staff of the centre: doctors per department, chief doctors, cashiers.
     say(QStringLiteral("建立医生和收费员……"));
@@ -572,21 +589,30 @@ YearSummary GenerateYear(db::Connection& c, const YearOptions& o)
                     timeText(QDateTime(paid, QTime(10, 0))), unit, month.toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
                     month.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd 23:59:59"))));
         }
+        // Each cashier closes every working day at half past five as the daily
+        // settlement window records it: from the end of his latest settlement
+        // (the software's start before the first), in two parts when the
+        // month-end cut-off falls within. On a day so split he closes the
+        // month that ended at the cut-off as the monthly settlement window
+        // records it: from the day his previous month ended in (for the first
+        // month the day of his first daily settlement, picked from the list)
+        // to today, whose earlier part ends at the cut-off.
         for (int cashier : cat.cashiers) {
-            QDateTime from(o.firstDay, QTime(0, 0));
+            std::optional<finance::DailySettlement> latest;
+            QDate monthFrom;
             for (int d : workingDays) {
-                const QDate date = o.firstDay.addDays(d);
-                const QDateTime to(date, QTime(17, 30));
-                c.execute(SqlText::format("insert into tjian_sfei_rjie(yhid, rqi, kssjian, jssjian) values(%d, '%s', '%s', '%s')",
-                                          cashier, timeText(to), timeText(from), timeText(to)));
-                from = to;
-            }
-            for (QDate month(o.firstDay.year(), o.firstDay.month(), 1); month <= lastDay; month = month.addMonths(1)) {
-                const QDate end = std::min(lastDay, month.addMonths(1).addDays(-1));
-                c.execute(SqlText::format("insert into tjian_sfei_yjie(yhid, rqi, ksrqi, jsrqi) values(%d, '%s', '%s', '%s')",
-                                          cashier, timeText(QDateTime(end, QTime(18, 0))),
-                                          month.toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
-                                          end.toString(QStringLiteral("yyyy-MM-dd 23:59:59"))));
+                const QDate day = o.firstDay.addDays(d);
+                const finance::Period period{finance::NextDailyStart(latest, softwareStart), QDateTime(day, QTime(17, 30))};
+                const std::vector<finance::Period> parts =
+                    finance::SplitAtCutOff(period, finance::CutOffForPeriod(monthEnd, day, period));
+                finance::InsertDailySettlement(c, cashier, day, parts);
+                latest = finance::DailySettlement{day, parts.back().start, parts.back().end};
+                if (!monthFrom.isValid())
+                    monthFrom = day;
+                if (parts.size() == 2) {
+                    finance::InsertMonthlySettlement(c, cashier, day, monthFrom, day);
+                    monthFrom = day;
+                }
             }
         }
         money.commit();

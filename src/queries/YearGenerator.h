@@ -38,7 +38,12 @@ struct YearSummary {
 
 // Fills the database (the demonstration catalogue is loaded first when the
 // database has no examination items). Refused (SchemaError-like runtime
-// error) when the database already holds visits.
+// error) when the database already holds visits. The software's start
+// moment becomes the first day; the cashiers' settlements are recorded as
+// the settlement windows record them, by the month-end cut-off of the
+// parameters ("月底 18:00:00" written when there is none). A cut-off that
+// some month of the range lacks is refused (finance::MonthEndSettingError)
+// before anything is written.
 YearSummary GenerateYear(db::Connection& c, const YearOptions& options);
 
 }  // namespace tj::queries
