@@ -1,5 +1,6 @@
 #include "schema/Schema.h"
 
+#include "platform/db/ChineseMessage.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLexer.h"
 #include "platform/db/SqliteConnection.h"
@@ -122,7 +123,7 @@ void runScript(db::Connection& connection, const QString& script, const QString&
             }
         } catch (const db::SqlError& e) {
             throw SchemaError(QStringLiteral("%1 第 %2 行起的语句出错：%3")
-                                  .arg(scriptName).arg(batch.firstLine).arg(e.message()));
+                                  .arg(scriptName).arg(batch.firstLine).arg(db::ChineseMessage(e)));
         }
     }
 }

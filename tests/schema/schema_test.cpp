@@ -521,6 +521,18 @@ TEST_F(DemoData, LoadsOnlyOnce)
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from tjian_dwei")).toInteger(), 2);
 }
 
+// A centre that set its parameters before loading the demonstration data
+// keeps them; the missing ones are added.
+TEST(DemoDataOnASetUpCentre, KeepsParametersAlreadySet)
+{
+    tj::test::TestDatabase db;
+    db.connection().execute(QStringLiteral("insert into tjian_csszhi(jian, zhi) values('体检中心名称', '滨江体检中心')"));
+    tj::schema::loadDemoData(db.connection());
+    EXPECT_EQ(str(db.connection().scalar(QStringLiteral("select zhi from tjian_csszhi where jian='体检中心名称'"))),
+              QStringLiteral("滨江体检中心"));
+    EXPECT_EQ(db.connection().scalar(QStringLiteral("select count(*) from tjian_csszhi")).toInteger(), 3);
+}
+
 // ---------------------------------------------------------------- creating databases
 
 TEST(CreateDatabase, CopiesTheTemplateAndNeverOverwrites)

@@ -642,8 +642,12 @@ INSERT INTO [dbo].[pub_yhqxian] ([yhid], [qxzhi], [qxcdan]) SELECT u.[id], c.[qx
  WHERE u.[zhao] = N'sunl' AND c.[qxzhi] = N'M1' AND c.[qxcdan] IN (N'01', N'0106', N'05', N'0501', N'0502', N'0503', N'0504');
 GO
 
--- Centre parameters: name, start of use (now) and the monthly cut-off.
-INSERT INTO [dbo].[tjian_csszhi] ([jian], [zhi]) VALUES (N'体检中心名称', N'市健康体检中心');
-INSERT INTO [dbo].[tjian_csszhi] ([jian], [zhi]) SELECT N'软件启用时间', CONVERT(varchar(19), GETDATE(), 120);
-INSERT INTO [dbo].[tjian_csszhi] ([jian], [zhi]) VALUES (N'月结设置', N'月底 18:00:00');
+-- Centre parameters: name, start of use (now) and the monthly cut-off; a
+-- value the administrator has already set is kept.
+INSERT INTO [dbo].[tjian_csszhi] ([jian], [zhi]) SELECT N'体检中心名称', N'市健康体检中心'
+ WHERE NOT EXISTS (SELECT 1 FROM [dbo].[tjian_csszhi] WHERE [jian] = N'体检中心名称');
+INSERT INTO [dbo].[tjian_csszhi] ([jian], [zhi]) SELECT N'软件启用时间', CONVERT(varchar(19), GETDATE(), 120)
+ WHERE NOT EXISTS (SELECT 1 FROM [dbo].[tjian_csszhi] WHERE [jian] = N'软件启用时间');
+INSERT INTO [dbo].[tjian_csszhi] ([jian], [zhi]) SELECT N'月结设置', N'月底 18:00:00'
+ WHERE NOT EXISTS (SELECT 1 FROM [dbo].[tjian_csszhi] WHERE [jian] = N'月结设置');
 GO
