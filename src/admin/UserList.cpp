@@ -2,6 +2,7 @@
 
 #include "core/TDM.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/GridColumns.h"
 
 namespace tj::admin {
 
@@ -48,9 +49,8 @@ void UserList::reopen()
 
 void UserList::setUpGrid(ui::DataGrid* grid)
 {
-    const int dept = grid->addLookupColumn(QStringLiteral("kshi"), QStringLiteral("科室名称"), QryKshi);
-    grid->setColumnVisible(dept, false);
-    grid->addColumn(QStringLiteral("xming"), QStringLiteral("用户姓名"), 160);
+    const int dept = ui::AddColumns(*grid, {{"kshi", "科室名称", 100, ui::ColumnDef::Hidden, &QryKshi},
+                                            {"xming", "用户姓名", 160}});
     grid->setGroupColumn(dept);
     grid->addSummary({1, ui::GridSummary::Kind::Count, QStringLiteral("共 %d 条")});
     grid->setQuery(&QryYhu);

@@ -11,14 +11,8 @@
 
 namespace tj::finance {
 
-namespace {
-
-const QString DateFormat = QStringLiteral("yyyy-MM-dd");
-
-}  // namespace
-
 SettlementPicker::SettlementPicker(const QString& caption, const char* listSql, const QString& emptyMessage,
-                                   const std::vector<Column>& columns, QWidget* parent)
+                                   const std::vector<ui::ColumnDef>& columns, QWidget* parent)
     : ui::WorkingWindow(parent), Qry(core::TDM::instance().Connection()), listSql_(listSql),
       emptyMessage_(emptyMessage)
 {
@@ -27,14 +21,7 @@ SettlementPicker::SettlementPicker(const QString& caption, const char* listSql, 
     auto* layout = new QVBoxLayout(this);
     Grid = new ui::DataGrid(this);
     Grid->setQuery(&Qry);
-    for (const Column& c : columns) {
-        ui::GridColumn column;
-        column.field = c.field;
-        column.caption = c.caption;
-        column.width = c.width;
-        column.format = c.format;
-        Grid->addColumn(column);
-    }
+    ui::AddColumns(*Grid, columns);
     Grid->addSummary({1, ui::GridSummary::Kind::Count, QStringLiteral("共 %d 条")});
     layout->addWidget(Grid);
     auto* buttons = new QHBoxLayout;
@@ -73,10 +60,10 @@ TFRjRqCxun::TFRjRqCxun(QWidget* parent)
                        "select a.*, b.xming from tjian_sfei_rjie a   inner join pub_yhu b on b.id=a.yhid where "
                        "yhid=%d order by a.rqi desc, a.kssjian desc ",
                        QStringLiteral("没有日结日期数据！"),
-                       {{QStringLiteral("rqi"), QStringLiteral("日期"), 100, DateFormat},
-                        {QStringLiteral("xming"), QStringLiteral("收费员"), 100, QString()},
-                        {QStringLiteral("kssjian"), QStringLiteral("开始时间"), 150, SettlementTimeFormat},
-                        {QStringLiteral("jssjian"), QStringLiteral("结束时间"), 150, SettlementTimeFormat}},
+                       {{"rqi", "日期", 100, ui::ColumnDef::Date},
+                        {"xming", "收费员", 100},
+                        {"kssjian", "开始时间", 150, ui::ColumnDef::DateTime},
+                        {"jssjian", "结束时间", 150, ui::ColumnDef::DateTime}},
                        parent)
 {
 }
@@ -92,10 +79,10 @@ TFYjRqCxun::TFYjRqCxun(QWidget* parent)
                        "select a.*, b.xming from tjian_sfei_yjie a   inner join pub_yhu b on b.id=a.yhid where "
                        "yhid=%d order by a.rqi desc ",
                        QStringLiteral("没有月结日期数据！"),
-                       {{QStringLiteral("rqi"), QStringLiteral("日期"), 100, DateFormat},
-                        {QStringLiteral("xming"), QStringLiteral("收费员"), 100, QString()},
-                        {QStringLiteral("ksrqi"), QStringLiteral("开始日期"), 100, DateFormat},
-                        {QStringLiteral("jsrqi"), QStringLiteral("结束日期"), 100, DateFormat}},
+                       {{"rqi", "日期", 100, ui::ColumnDef::Date},
+                        {"xming", "收费员", 100},
+                        {"ksrqi", "开始日期", 100, ui::ColumnDef::Date},
+                        {"jsrqi", "结束日期", 100, ui::ColumnDef::Date}},
                        parent)
 {
 }

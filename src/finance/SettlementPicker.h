@@ -6,6 +6,7 @@
 
 #include "finance/SettlementPeriods.h"
 #include "platform/db/Query.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/WorkingWindow.h"
 
 #include <optional>
@@ -36,15 +37,8 @@ public:
     void BtnOkClick();
 
 protected:
-    // One column of the list.
-    struct Column {
-        QString field;
-        QString caption;
-        int width;
-        QString format;  // date or date-time format of the field
-    };
     SettlementPicker(const QString& caption, const char* listSql, const QString& emptyMessage,
-                     const std::vector<Column>& columns, QWidget* parent);
+                     const std::vector<ui::ColumnDef>& columns, QWidget* parent);
     // Takes the values of the data set's current row.
     virtual void takeCurrent() = 0;
 

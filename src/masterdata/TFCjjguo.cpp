@@ -4,6 +4,7 @@
 #include "masterdata/WindowParts.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DetailLink.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MaintenanceController.h"
 
 #include <QTreeView>
@@ -37,9 +38,7 @@ TFCjjguo::TFCjjguo(QWidget* parent)
     // The results are typed in the grid itself: every cell shows its editor
     // and Enter moves to the next cell.
     cxGrdCjjguo = new ui::DataGrid(this);
-    cxGrdCjjguo->addColumn(QStringLiteral("jguo"), QStringLiteral("结果"), 360);
-    cxGrdCjjguo->addColumn(QStringLiteral("pyjma"), QStringLiteral("拼音简码"), 140);
-    cxGrdCjjguo->addColumn(QStringLiteral("xhao"), QStringLiteral("序号"), 70);
+    ui::AddColumns(*cxGrdCjjguo, {{"jguo", "结果", 360}, {"pyjma", "拼音简码", 140}, {"xhao", "序号", 70}});
     cxGrdCjjguo->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("共 %d 条")});
     cxGrdCjjguo->setEditable(true);
     cxGrdCjjguo->setAlwaysShowEditor(true);

@@ -4,6 +4,7 @@
 #include "core/TDM.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FormBuilder.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MaintenanceController.h"
 
 #include <QGroupBox>
@@ -24,10 +25,10 @@ TFDictionary::TFDictionary(const DictionaryDefinition& definition, QWidget* pare
     const QString thirdCaption = definition.hasDescription ? QStringLiteral("描述") : QStringLiteral("拼音简码");
     Maint = new ui::MaintenanceController(this, QryDict, TDM::instance().QryCx());
     cxGrdDict = new ui::DataGrid(this);
-    cxGrdDict->addColumn(QStringLiteral("id"), QStringLiteral("编号"), 60);
-    cxGrdDict->addColumn(QStringLiteral("mcheng"), definition.nameCaption, 200);
-    cxGrdDict->addColumn(thirdField, thirdCaption, 160);
-    cxGrdDict->addColumn(QStringLiteral("xhao"), QStringLiteral("序号"), 60);
+    ui::AddColumns(*cxGrdDict, {{"id", "编号", 60},
+                                {"mcheng", definition.nameCaption, 200},
+                                {thirdField, thirdCaption, 160},
+                                {"xhao", "序号", 60}});
     cxGrdDict->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
     cxGrdDict->setQuery(&QryDict);
 

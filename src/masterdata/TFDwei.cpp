@@ -4,6 +4,7 @@
 #include "core/TDM.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FormBuilder.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MaintenanceController.h"
 
 #include <QGroupBox>
@@ -31,8 +32,7 @@ TFDwei::TFDwei(QWidget* parent)
 
     Maint = new ui::MaintenanceController(this, QryDwei, TDM::instance().QryCx());
     cxGrdDwei = new ui::DataGrid(this);
-    cxGrdDwei->addColumn(QStringLiteral("id"), QStringLiteral("编号"), 60);
-    cxGrdDwei->addColumn(QStringLiteral("mcheng"), QStringLiteral("单位名称"), 300);
+    ui::AddColumns(*cxGrdDwei, {{"id", "编号", 60}, {"mcheng", "单位名称", 300}});
     cxGrdDwei->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
     cxGrdDwei->setQuery(&QryDwei);
     cxGrdDwei->setMinimumWidth(400);

@@ -4,6 +4,7 @@
 #include "core/TDM.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FormBuilder.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MaintenanceController.h"
 
 #include <QGroupBox>
@@ -23,14 +24,13 @@ TFKShi::TFKShi(QWidget* parent)
 
     Maint = new ui::MaintenanceController(this, QryKshi, TDM::instance().QryCx());
     cxGrdKshi = new ui::DataGrid(this);
-    cxGrdKshi->addColumn(QStringLiteral("id"), QStringLiteral("编号"), 60);
-    cxGrdKshi->addColumn(QStringLiteral("mcheng"), QStringLiteral("科室名称"), 160);
-    cxGrdKshi->addColumn(QStringLiteral("pyjma"), QStringLiteral("拼音简码"), 90);
-    cxGrdKshi->addLookupColumn(QStringLiteral("kslbie"), QStringLiteral("科室类别"), QryKslbie, QStringLiteral("id"),
-                               QStringLiteral("mcheng"), 120);
-    cxGrdKshi->addColumn(QStringLiteral("xhao"), QStringLiteral("序号"), 60);
-    cxGrdKshi->addColumn(QStringLiteral("wzhi"), QStringLiteral("位置"), 140);
-    cxGrdKshi->addColumn(QStringLiteral("bzhu"), QStringLiteral("备注"), 200);
+    ui::AddColumns(*cxGrdKshi, {{"id", "编号", 60},
+                                {"mcheng", "科室名称", 160},
+                                {"pyjma", "拼音简码", 90},
+                                {"kslbie", "科室类别", 120, ui::ColumnDef::Text, &QryKslbie},
+                                {"xhao", "序号", 60},
+                                {"wzhi", "位置", 140},
+                                {"bzhu", "备注", 200}});
     cxGrdKshi->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
     cxGrdKshi->setMultiSelect(true);
     cxGrdKshi->sortBy(0);

@@ -8,6 +8,7 @@
 #include "platform/ui/DetailLink.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBuilder.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MaintenanceController.h"
 #include "schema/Names.h"
 
@@ -22,8 +23,6 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
-
-#include <functional>
 
 namespace tj::masterdata {
 
@@ -42,17 +41,6 @@ QLabel* CaptionBar(const QString& text, QWidget* parent)
     l->setPalette(p);
     l->setContentsMargins(4, 2, 4, 2);
     return l;
-}
-
-// Enter on a grid does what its double click does.
-void EnterActs(ui::DataGrid* grid, std::function<void()> act)
-{
-    grid->keyHook = [act = std::move(act)](QKeyEvent* key) {
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            return false;
-        act();
-        return true;
-    };
 }
 
 }  // namespace
@@ -128,14 +116,7 @@ TFTCan::TFTCan(bool unitPackages, QWidget* parent)
     panelLayout->addLayout(lower, 1);
     auto* contents = new QVBoxLayout;
     cxGrdTcanSub = new ui::DataGrid(panel);
-    cxGrdTcanSub->addColumn(QStringLiteral("mcheng"), QStringLiteral("组合项目名称"), 200);
-    ui::GridColumn price;
-    price.field = QStringLiteral("sfjge");
-    price.caption = QStringLiteral("价格");
-    price.width = 80;
-    price.format = QStringLiteral("%.2f");
-    price.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    cxGrdTcanSub->addColumn(price);
+    ui::AddColumns(*cxGrdTcanSub, {{"mcheng", "组合项目名称", 200}, {"sfjge", "价格", 80, ui::ColumnDef::Money}});
     cxGrdTcanSub->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("共 %d 条")});
     cxGrdTcanSub->addSummary({1, ui::GridSummary::Kind::Sum, QStringLiteral("%.2f")});
     cxGrdTcanSub->setQuery(&QryTcanSub);
@@ -170,7 +151,7 @@ TFTCan::TFTCan(bool unitPackages, QWidget* parent)
     candidates->setSpacing(0);
     candidates->addWidget(CaptionBar(QStringLiteral("待选套餐(双击批量加入)"), panel));
     cxGrdCandTcan = new ui::DataGrid(panel);
-    cxGrdCandTcan->addColumn(QStringLiteral("mcheng"), QStringLiteral("体检套餐名称"), 220);
+    ui::AddColumns(*cxGrdCandTcan, {{"mcheng", "体检套餐名称", 220}});
     cxGrdCandTcan->setQuery(&QryCandTcan);
     candidates->addWidget(cxGrdCandTcan, 2);
     candidates->addSpacing(6);
@@ -192,8 +173,8 @@ TFTCan::TFTCan(bool unitPackages, QWidget* parent)
     connect(BtnAddTcan, &QToolButton::clicked, this, &TFTCan::cxGrdCandTcanDblClick);
     connect(BtnAddZhxmu, &QToolButton::clicked, this, &TFTCan::cxGrdCandZhxmuDblClick);
     // By keyboard: Enter on a candidate adds it, Delete in the contents removes.
-    EnterActs(cxGrdCandTcan, [this] { cxGrdCandTcanDblClick(); });
-    EnterActs(cxGrdCandZhxmu, [this] { cxGrdCandZhxmuDblClick(); });
+    cxGrdCandTcan->setEnterActivatesRow(true);
+    cxGrdCandZhxmu->setEnterActivatesRow(true);
     cxGrdTcanSub->keyHook = [this](QKeyEvent* key) {
         if (key->key() != Qt::Key_Delete)
             return false;
@@ -243,11 +224,9 @@ TFTCan::TFTCan(bool unitPackages, QWidget* parent)
     Maint->afterSave = reopenCandidates;
     Maint->afterDelete = reopenCandidates;
     Maint->setDeleteQuestion(QStringLiteral("是否删除此体检套餐？"), true);
-    Maint->deleteRow = [this] {
-        db::Transaction t(TDM::instance().Connection());
+    // The contents go with the package or not at all.
+    Maint->alongWithDelete = [this] {
         execute(SqlText::format("delete from tjian_tcan_sub where tcid=%d", QryTcan.field(QStringLiteral("id")).asInteger()));
-        QryTcan.deleteCurrent();
-        t.commit();
     };
 }
 

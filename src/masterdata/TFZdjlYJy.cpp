@@ -7,6 +7,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DetailLink.h"
 #include "platform/ui/FormBuilder.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MaintenanceController.h"
 
 #include <QTreeView>
@@ -36,8 +37,7 @@ TFZdjlYJy::TFZdjlYJy(QWidget* parent)
     closeOnClose({&QryZdjl});
 
     cxGrdKshi = new ui::DataGrid(this);
-    cxGrdKshi->addColumn(QStringLiteral("id"), QStringLiteral("编号"), 50);
-    cxGrdKshi->addColumn(QStringLiteral("mcheng"), QStringLiteral("科室名称"), 150);
+    ui::AddColumns(*cxGrdKshi, {{"id", "编号", 50}, {"mcheng", "科室名称", 150}});
     cxGrdKshi->sortBy(0);
     cxGrdKshi->setQuery(&QryKshi);
     cxGrdKshi->setMinimumWidth(220);
@@ -47,13 +47,13 @@ TFZdjlYJy::TFZdjlYJy(QWidget* parent)
     QryZdjl.setUpdateTable(QStringLiteral("tjian_zdjlyjyi"));
     Maint = new ui::MaintenanceController(this, QryZdjl, TDM::instance().QryCx());
     cxGrdZdjl = new ui::DataGrid(this);
-    cxGrdZdjl->addColumn(QStringLiteral("zyzduan"), QStringLiteral("主要诊断"), 170);
-    cxGrdZdjl->addColumn(QStringLiteral("zdmshu"), QStringLiteral("诊断描述"), 150);
-    cxGrdZdjl->addColumn(QStringLiteral("pyjma"), QStringLiteral("拼音简码"), 80);
-    cxGrdZdjl->addColumn(QStringLiteral("xhao"), QStringLiteral("序号"), 45);
-    cxGrdZdjl->addColumn(QStringLiteral("jblbie"), QStringLiteral("疾病类别"), 110);
-    cxGrdZdjl->addColumn(QStringLiteral("jshi"), QStringLiteral("名词解释"), 160);
-    cxGrdZdjl->addColumn(QStringLiteral("jyi"), QStringLiteral("建议"), 200);
+    ui::AddColumns(*cxGrdZdjl, {{"zyzduan", "主要诊断", 170},
+                                {"zdmshu", "诊断描述", 150},
+                                {"pyjma", "拼音简码", 80},
+                                {"xhao", "序号", 45},
+                                {"jblbie", "疾病类别", 110},
+                                {"jshi", "名词解释", 160},
+                                {"jyi", "建议", 200}});
     cxGrdZdjl->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("共 %d 条")});
     cxGrdZdjl->setMultiSelect(true);
     cxGrdZdjl->setQuery(&QryZdjl);

@@ -8,8 +8,9 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DetailLink.h"
 #include "platform/ui/FormBuilder.h"
-#include "platform/ui/KeyPreview.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MaintenanceController.h"
+#include "platform/ui/SearchBar.h"
 #include "schema/Names.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -101,19 +101,16 @@ TFZhXmu::TFZhXmu(QWidget* parent)
     auto* members = new QWidget(panel);
     auto* membersLayout = new QVBoxLayout(members);
     membersLayout->setContentsMargins(0, 0, 0, 0);
-    auto* search = new QHBoxLayout;
-    EdtJma = new QLineEdit(members);
-    auto* jmaLabel = new QLabel(QStringLiteral("简码："), members);
-    jmaLabel->setBuddy(EdtJma);
-    BtnCx = new QPushButton(QStringLiteral("查询"), members);
-    search->addWidget(jmaLabel);
-    search->addWidget(EdtJma, 1);
-    search->addWidget(BtnCx);
-    membersLayout->addLayout(search);
+    Search = new ui::SearchBar(this, QStringLiteral("简码："), QStringLiteral("查询"), members);
+    EdtJma = Search->box();
+    BtnCx = Search->button();
+    Search->onSearch = [this] { BtnCxClick(); };
+    membersLayout->addWidget(Search);
     cxGrdZhxmuSub = new ui::DataGrid(members);
-    const int order = cxGrdZhxmuSub->addColumn(QStringLiteral("xhao"), QStringLiteral("序号"), 42);
-    cxGrdZhxmuSub->addColumn(QStringLiteral("mcheng"), QStringLiteral("体检项目名称"), 150);
-    const int chosen = cxGrdZhxmuSub->addCheckColumn(QStringLiteral("bzhi"), QStringLiteral("选用"), 42);
+    const int order = ui::AddColumns(*cxGrdZhxmuSub, {{"xhao", "序号", 42},
+                                                      {"mcheng", "体检项目名称", 150},
+                                                      {"bzhi", "选用", 42, ui::ColumnDef::Check}});
+    const int chosen = cxGrdZhxmuSub->columnIndex(QStringLiteral("bzhi"));
     cxGrdZhxmuSub->addSummary({1, ui::GridSummary::Kind::Count, QStringLiteral("共 %d 条")});
     cxGrdZhxmuSub->sortBy(order);
     cxGrdZhxmuSub->setHighlight([this, chosen](int row) { return cxGrdZhxmuSub->isChecked(row, chosen); });
@@ -156,14 +153,6 @@ TFZhXmu::TFZhXmu(QWidget* parent)
         cxGrdZhxmuSubDblClick();
         return true;
     };
-    connect(BtnCx, &QPushButton::clicked, this, &TFZhXmu::BtnCxClick);
-    // Enter in the 简码 box runs the search.
-    ui::KeyPreview::of(this)->add([this](QKeyEvent* key, QWidget* focus) {
-        if (focus != EdtJma || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
-            return false;
-        BtnCxClick();
-        return true;
-    });
 
     BBtnRefresh = Maint->insertAction(Maint->separatorAfterDelete(), QStringLiteral("刷新(&R)"), QStyle::SP_BrowserReload);
     BBtnLbie = Maint->insertAction(Maint->actionClose(), QStringLiteral("类别(&L)"), QStyle::SP_FileDialogListView);
@@ -196,13 +185,9 @@ TFZhXmu::TFZhXmu(QWidget* parent)
                           QStringLiteral("此体检组合项目已经在体检结果中使用，不能删除！"));
     Maint->setDeleteQuestion(QStringLiteral("是否删除此组合项目？"), true);
     // The membership and the combined item go together or not at all.
-    Maint->deleteRow = [this] {
-        db::Connection& c = TDM::instance().Connection();
-        db::Transaction t(c);
-        c.execute(SqlText::format("delete from tjian_zhxmu_sub where zhxmid=%d",
-                                  QryZhxmu.field(QStringLiteral("id")).asInteger()));
-        QryZhxmu.deleteCurrent();
-        t.commit();
+    Maint->alongWithDelete = [this] {
+        TDM::instance().Connection().execute(SqlText::format("delete from tjian_zhxmu_sub where zhxmid=%d",
+                                                             QryZhxmu.field(QStringLiteral("id")).asInteger()));
     };
 }
 
@@ -238,10 +223,7 @@ void TFZhXmu::BBtnFbieClick()
 
 void TFZhXmu::BtnCxClick()
 {
-    if (!QryZhxmuSub.isOpen())
-        return;
-    const QString code = EdtJma->text().trimmed();
-    QryZhxmuSub.setFilter(code.isEmpty() ? QString() : SqlText::format("pyjma like '%s*' ", code));
+    ui::FilterByPrefix(QryZhxmuSub, QStringLiteral("pyjma"), Search->typed());
 }
 
 void TFZhXmu::cxGrdZhxmuSubDblClick()

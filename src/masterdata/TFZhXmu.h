@@ -17,6 +17,7 @@ namespace tj::ui {
 class DataGrid;
 class DetailLink;
 class MaintenanceController;
+class SearchBar;
 }
 
 namespace tj::masterdata {
@@ -55,8 +56,9 @@ public:
     QLineEdit* EdtTsxxi = nullptr;
     QPlainTextEdit* MemLcyyi = nullptr;
     QCheckBox* ChkSfxybben = nullptr;
-    QLineEdit* EdtJma = nullptr;     // 简码 of the membership search
-    QPushButton* BtnCx = nullptr;    // 查询
+    ui::SearchBar* Search = nullptr;  // the membership search
+    QLineEdit* EdtJma = nullptr;      // its 简码 box
+    QPushButton* BtnCx = nullptr;     // its 查询
 
     void FormShow() override;
 

@@ -1,6 +1,7 @@
 #include "masterdata/WindowParts.h"
 
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/GridColumns.h"
 
 namespace tj::masterdata {
 
@@ -8,10 +9,9 @@ ui::DataGrid* GroupedNameGrid(QWidget* parent, db::Query& set, const QString& na
                               const QString& groupField, const QString& groupCaption, db::Query* groupList)
 {
     auto* grid = new ui::DataGrid(parent);
-    const int group = groupList ? grid->addLookupColumn(groupField, groupCaption, *groupList)
-                                : grid->addColumn(groupField, groupCaption);
-    grid->setColumnVisible(group, false);
-    const int name = grid->addColumn(QStringLiteral("mcheng"), nameCaption, width);
+    const int group = ui::AddColumns(*grid, {{groupField, groupCaption, 100, ui::ColumnDef::Hidden, groupList},
+                                             {"mcheng", nameCaption, width}});
+    const int name = group + 1;
     grid->setGroupColumn(group, groupList != nullptr);
     grid->setExpandNewGroups(true);
     grid->addSummary({name, ui::GridSummary::Kind::Count, QStringLiteral("共 %d 条")});

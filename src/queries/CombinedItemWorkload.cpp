@@ -4,7 +4,7 @@
 #include "core/TDM.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
-#include "queries/QueryColumns.h"
+#include "platform/ui/GridColumns.h"
 
 #include <QLabel>
 
@@ -25,16 +25,14 @@ CombinedItemWorkload::CombinedItemWorkload(const QString& caption, const QString
     if (departmentColumn) {
         QryKshi.setSql(QStringLiteral("select * from pub_kshi where kslbie in (11,12,13)"));
         openOnShow({&QryKshi});
-        Grid->addLookupColumn(QStringLiteral("ksid"), QStringLiteral("科室名称"), QryKshi, QStringLiteral("id"),
-                              QStringLiteral("mcheng"), 100);
+        ui::AddColumns(*Grid, {{"ksid", "科室名称", 100, ui::ColumnDef::Text, &QryKshi}});
     }
-    AddColumns(*Grid, {{"mcheng", "组合项目名称", 200},
-                       {"rci", "人次", 100, ColumnDef::Whole},
-                       {"sfjge", "收费价格", 120, ColumnDef::Money},
-                       {"sfje", "收费合计", 120, ColumnDef::Money},
-                       {"hsjge", "核算价格", 120, ColumnDef::Money},
-                       {"hsje", "核算合计", 120, ColumnDef::Money}});
-    const int first = departmentColumn ? 1 : 0;
+    const int first = ui::AddColumns(*Grid, {{"mcheng", "组合项目名称", 200},
+                           {"rci", "人次", 100, ui::ColumnDef::Whole},
+                           {"sfjge", "收费价格", 120, ui::ColumnDef::Money},
+                           {"sfje", "收费合计", 120, ui::ColumnDef::Money},
+                           {"hsjge", "核算价格", 120, ui::ColumnDef::Money},
+                           {"hsje", "核算合计", 120, ui::ColumnDef::Money}});
     Grid->addSummary({first, ui::GridSummary::Kind::Count, QStringLiteral("0")});
     Grid->addSummary({first + 3, ui::GridSummary::Kind::Sum, QStringLiteral("%.2f")});
     Grid->addSummary({first + 5, ui::GridSummary::Kind::Sum, QStringLiteral("%.2f")});

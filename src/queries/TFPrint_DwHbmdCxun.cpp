@@ -4,10 +4,10 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/Progress.h"
 #include "queries/DiseaseRoster.h"
 #include "queries/QueryChart.h"
-#include "queries/QueryColumns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -92,25 +92,17 @@ TFPrint_DwHbmdCxun::TFPrint_DwHbmdCxun(QWidget* parent)
     split->setStretchFactor(1, 4);
     body()->addWidget(split, 1);
 
-    AddColumns(*Grid, {{"dwmcheng", "单位名称", 160},
-                       {"jbmcheng", "疾病名称", 160},
-                       {"rci", "患病人次", 70, ColumnDef::Whole}});
-    ui::GridColumn rate;
-    rate.field = QStringLiteral("bfbi");
-    rate.caption = QStringLiteral("患病率(%)");
-    rate.width = 80;
-    rate.format = QStringLiteral("%.2f%");
-    rate.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    Grid->addColumn(rate);
-    const int names = Grid->addColumn(QStringLiteral("rymdan"), QStringLiteral("人员名单"), 200);
-    Grid->setColumnVisible(names, false);
+    ui::AddColumns(*Grid, {{"dwmcheng", "单位名称", 160},
+                           {"jbmcheng", "疾病名称", 160},
+                           {"rci", "患病人次", 70, ui::ColumnDef::Whole},
+                           {"bfbi", "患病率(%)", 80, ui::ColumnDef::Percent},
+                           {"rymdan", "人员名单", 200, ui::ColumnDef::Hidden}});
     Grid->addSummary({2, ui::GridSummary::Kind::Sum, QStringLiteral("0")});
-    AddColumns(*GridMx, {{"id", "编号", 60, ColumnDef::Whole},
-                         {"dwmcheng", "单位名称", 180},
-                         {"jbmcheng", "疾病名称", 160},
-                         {"xming", "姓名", 90},
-                         {"xbie", "性别", 50}});
-    GridMx->setColumnVisible(2, false);
+    ui::AddColumns(*GridMx, {{"id", "编号", 60, ui::ColumnDef::Whole},
+                             {"dwmcheng", "单位名称", 180},
+                             {"jbmcheng", "疾病名称", 160, ui::ColumnDef::Hidden},
+                             {"xming", "姓名", 90},
+                             {"xbie", "性别", 50}});
     GridMx->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("0")});
 
     connect(Grid, &ui::DataGrid::rowDoubleClicked, this, [this](int) {

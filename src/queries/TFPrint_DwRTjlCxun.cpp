@@ -4,7 +4,6 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
 #include "queries/QueryChart.h"
-#include "queries/QueryColumns.h"
 
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -44,7 +43,7 @@ bool TFPrint_DwRTjlCxun::Search()
     std::sort(days_.begin(), days_.end());
     openResult(Statement(days_, b, e));
     if (!Qry.isEmpty())
-        RebuildColumnsFromResult(UnitNameWidth);
+        RebuildColumnsFromResult(reports::UnitNameWidth);
     fillChart();
     return true;
 }

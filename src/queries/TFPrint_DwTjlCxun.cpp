@@ -1,7 +1,6 @@
 #include "queries/TFPrint_DwTjlCxun.h"
 
 #include "platform/db/SqlText.h"
-#include "queries/QueryColumns.h"
 
 namespace tj::queries {
 
@@ -16,7 +15,7 @@ bool TFPrint_DwTjlCxun::Search()
 {
     openResult(Statement(rangeStart(), rangeEnd()));
     if (!Qry.isEmpty())
-        RebuildColumnsFromResult(UnitNameWidth);
+        RebuildColumnsFromResult(reports::UnitNameWidth);
     return true;
 }
 

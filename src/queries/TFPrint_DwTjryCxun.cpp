@@ -2,7 +2,7 @@
 
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
-#include "queries/QueryColumns.h"
+#include "platform/ui/GridColumns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,19 +43,19 @@ TFPrint_DwTjryCxun::TFPrint_DwTjryCxun(QWidget* parent) : QueryWindow(QStringLit
     // Thirteen columns with whole unit names and times.
     resize(1240, 760);
 
-    AddColumns(*Grid, {{"dwmcheng", "单位", 180},
-                       {"id", "档案号", 60, ColumnDef::Whole},
-                       {"tjhao", "体检号", 80},
-                       {"xming", "姓名", 70},
-                       {"xbie", "性别", 40},
-                       {"nling", "年龄", 40, ColumnDef::Whole},
-                       {"tjztai", "状态", 50},
-                       {"zjbzhi", "总检", 40, ColumnDef::Check},
-                       {"rylbmcheng", "人员类别", 80},
-                       {"sfyuan", "登记人", 70},
-                       {"sfsjian", "登记时间", 135, ColumnDef::DateTime},
-                       {"tjsjian", "体检时间", 135, ColumnDef::DateTime},
-                       {"tcmcheng", "所选套餐", 150}});
+    ui::AddColumns(*Grid, {{"dwmcheng", "单位", 180},
+                           {"id", "档案号", 60, ui::ColumnDef::Whole},
+                           {"tjhao", "体检号", 80},
+                           {"xming", "姓名", 70},
+                           {"xbie", "性别", 40},
+                           {"nling", "年龄", 40, ui::ColumnDef::Whole},
+                           {"tjztai", "状态", 50},
+                           {"zjbzhi", "总检", 40, ui::ColumnDef::Check},
+                           {"rylbmcheng", "人员类别", 80},
+                           {"sfyuan", "登记人", 70},
+                           {"sfsjian", "登记时间", 135, ui::ColumnDef::DateTime},
+                           {"tjsjian", "体检时间", 135, ui::ColumnDef::DateTime},
+                           {"tcmcheng", "所选套餐", 150}});
     Grid->addSummary({2, ui::GridSummary::Kind::Count, QStringLiteral("0")});
 }
 

@@ -6,7 +6,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "queries/QueryColumns.h"
+#include "platform/ui/GridColumns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,18 +26,18 @@ TFPrint_DwZjJyBbiao::TFPrint_DwZjJyBbiao(QWidget* parent)
     addFilter(QString(), ChkPreview);
     emptyResultFocus = CmbDwei;
     closeOnClose({&QryReport});
-    AddColumns(*Grid, {{"tjztai", "状态", 40},
-                       {"jgbzhi", "结果", 40, ColumnDef::Check},
-                       {"zjbzhi", "总检", 40, ColumnDef::Check},
-                       {"tjhao", "体检号", 80},
-                       {"zdybhao", "自定义编号", 80},
-                       {"xming", "姓名", 80},
-                       {"xbie", "性别", 40},
-                       {"nling", "年龄", 40},
-                       {"rylbmcheng", "人员类别", 80},
-                       {"dwmcheng", "单位", 160},
-                       {"sfsjian", "登记时间", 135, ColumnDef::DateTime},
-                       {"tjsjian", "体检时间", 135, ColumnDef::DateTime}});
+    ui::AddColumns(*Grid, {{"tjztai", "状态", 40},
+                           {"jgbzhi", "结果", 40, ui::ColumnDef::Check},
+                           {"zjbzhi", "总检", 40, ui::ColumnDef::Check},
+                           {"tjhao", "体检号", 80},
+                           {"zdybhao", "自定义编号", 80},
+                           {"xming", "姓名", 80},
+                           {"xbie", "性别", 40},
+                           {"nling", "年龄", 40},
+                           {"rylbmcheng", "人员类别", 80},
+                           {"dwmcheng", "单位", 160},
+                           {"sfsjian", "登记时间", 135, ui::ColumnDef::DateTime},
+                           {"tjsjian", "体检时间", 135, ui::ColumnDef::DateTime}});
     Grid->addSummary({3, ui::GridSummary::Kind::Count, QStringLiteral("0")});
     Grid->sortBy(3, true);
 }

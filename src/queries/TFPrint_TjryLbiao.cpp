@@ -3,12 +3,12 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Validators.h"
 #include "reports/VisitColumns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <tuple>
 
 namespace tj::queries {
 
@@ -17,10 +17,8 @@ using db::SqlText;
 TFPrint_TjryLbiao::TFPrint_TjryLbiao(QWidget* parent) : QueryWindow(QStringLiteral("体检人员列表"), parent)
 {
     ChkDwei = addCheckFilter(QStringLiteral("按单位："), unitList());
-    EdtXming = new QLineEdit(this);
-    ui::LimitLength(EdtXming, 50);
-    EdtXming->setMinimumWidth(120);
-    ChkXming = addCheckFilter(QStringLiteral("按姓名："), EdtXming);
+    std::tie(ChkXming, EdtXming) =
+        addCheckedTextFilter(QStringLiteral("按姓名："), QStringLiteral("tjian_ryuan"), QStringLiteral("xming"), {.width = 120});
     addDateRange(QStringLiteral("日期："));
     reports::AddVisitColumns(Grid, reports::VisitListFields());
     Grid->addSummary({3, ui::GridSummary::Kind::Count, QStringLiteral("0")});

@@ -3,9 +3,9 @@
 #include "core/TDM.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/Progress.h"
 #include "queries/QueryChart.h"
-#include "queries/QueryColumns.h"
 
 #include <QSplitter>
 #include <QTreeView>
@@ -18,7 +18,9 @@ using core::TDM;
 TFPrint_TjsjCxun::TFPrint_TjsjCxun(QWidget* parent) : QueryWindow(QStringLiteral("体检数据查询"), parent)
 {
     addDateRange();
-    AddColumns(*Grid, {{"id", "序号", 80, ColumnDef::Whole}, {"tjxmmcheng", "统计项目名称", 300}, {"szhi", "数值（或百分比）", 200}});
+    ui::AddColumns(*Grid, {{"id", "序号", 80, ui::ColumnDef::Whole},
+                           {"tjxmmcheng", "统计项目名称", 300},
+                           {"szhi", "数值（或百分比）", 200}});
     Grid->sortBy(0, true);
 
     auto* split = new QSplitter(Qt::Horizontal, this);

@@ -5,7 +5,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "queries/QueryColumns.h"
+#include "platform/ui/GridColumns.h"
 
 #include <QComboBox>
 #include <QTabWidget>
@@ -47,15 +47,15 @@ TFPrint_ZjYsGzlBbiao::TFPrint_ZjYsGzlBbiao(QWidget* parent)
     PageControl->addTab(GridMx, QStringLiteral("明细"));
     body()->addWidget(PageControl, 1);
 
-    AddColumns(*Grid, {{"zjysheng", "总检医生", 100}, {"rshu", "总检人数", 100, ColumnDef::Whole}});
+    ui::AddColumns(*Grid, {{"zjysheng", "总检医生", 100}, {"rshu", "总检人数", 100, ui::ColumnDef::Whole}});
     Grid->addSummary({1, ui::GridSummary::Kind::Sum, QStringLiteral("0")});
-    AddColumns(*GridMx, {{"tjhao", "体检号", 100},
-                         {"xming", "姓名", 100},
-                         {"xbie", "性别", 50},
-                         {"nling", "年龄", 50, ColumnDef::Whole},
-                         {"sfsjian", "登记时间", 135, ColumnDef::DateTime},
-                         {"zjysheng", "总检医生", 100},
-                         {"zjlrsjian", "总检录入时间", 135, ColumnDef::DateTime}});
+    ui::AddColumns(*GridMx, {{"tjhao", "体检号", 100},
+                             {"xming", "姓名", 100},
+                             {"xbie", "性别", 50},
+                             {"nling", "年龄", 50, ui::ColumnDef::Whole},
+                             {"sfsjian", "登记时间", 135, ui::ColumnDef::DateTime},
+                             {"zjysheng", "总检医生", 100},
+                             {"zjlrsjian", "总检录入时间", 135, ui::ColumnDef::DateTime}});
     GridMx->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("0")});
 }
 

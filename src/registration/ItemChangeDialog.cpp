@@ -5,11 +5,11 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/KeyPreview.h"
+#include "platform/ui/GridColumns.h"
+#include "platform/ui/SearchBar.h"
 #include "registration/PersonFields.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTreeView>
 #include <QLineEdit>
@@ -43,18 +43,15 @@ ItemChangeDialog::ItemChangeDialog(const QString& caption, const QString& workin
 
     // Left: the combined items by department.
     auto* left = new QVBoxLayout;
-    auto* search = new QHBoxLayout;
-    EdtPyjma = new QLineEdit(this);
-    auto* lblPyjma = new QLabel(QStringLiteral("拼音简码："), this);
-    lblPyjma->setBuddy(EdtPyjma);
-    search->addWidget(lblPyjma);
-    search->addWidget(EdtPyjma, 1);
-    left->addLayout(search);
+    auto* search = new ui::SearchBar(this, QStringLiteral("拼音简码："), QString(), this);
+    EdtPyjma = search->box();
+    search->onSearch = [this] { EdtPyjmaEnter(); };
+    left->addWidget(search);
     cxGrdZhxmu = new ui::DataGrid(this);
-    const int ksid = cxGrdZhxmu->addLookupColumn(QStringLiteral("ksid"), QStringLiteral("科室"), QryKshi);
-    cxGrdZhxmu->setColumnVisible(ksid, false);
-    const int name = cxGrdZhxmu->addColumn(QStringLiteral("mcheng"), QStringLiteral("组合项目名称"), 230);
-    cxGrdZhxmu->addSummary({name, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
+    const int ksid = ui::AddColumns(*cxGrdZhxmu, {{"ksid", "科室", 100, ui::ColumnDef::Hidden, &QryKshi},
+                                                  {"mcheng", "组合项目名称", 230}});
+    cxGrdZhxmu->addSummary(
+        {cxGrdZhxmu->columnIndex(QStringLiteral("mcheng")), ui::GridSummary::Kind::Count, QStringLiteral("%d")});
     cxGrdZhxmu->setGroupColumn(ksid);
     cxGrdZhxmu->setExpandNewGroups(true);
     cxGrdZhxmu->setQuery(&QryZhxmu);
@@ -83,14 +80,8 @@ ItemChangeDialog::ItemChangeDialog(const QString& caption, const QString& workin
     right->addLayout(buttons);
     body->addLayout(right, 1);
 
-    ui::EnterRuns(this, EdtPyjma, [this] { EdtPyjmaEnter(); });
     connect(cxGrdZhxmu, &ui::DataGrid::rowDoubleClicked, this, [this] { ChooseCurrentItem(); });
-    cxGrdZhxmu->keyHook = [this](QKeyEvent* key) {
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            return false;
-        ChooseCurrentItem();
-        return true;
-    };
+    cxGrdZhxmu->setEnterActivatesRow(true);
     connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

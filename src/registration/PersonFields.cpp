@@ -3,6 +3,7 @@
 #include "common/PinyinCode.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FormBuilder.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MaintenanceController.h"
 #include "schema/Names.h"
 
@@ -89,42 +90,39 @@ void AddPersonChecks(ui::MaintenanceController& controller, const PersonEditors&
 
 void AddPersonColumns(ui::DataGrid& grid, PersonLists& lists, PersonColumns which)
 {
-    const bool all = which == PersonColumns::All;
-    grid.addCheckColumn(QStringLiteral("djbzhi"), QStringLiteral("登记"), 40);
-    grid.addColumn(QStringLiteral("id"), QStringLiteral("档案号"), 60);
-    grid.addLookupColumn(QStringLiteral("dwid"), QStringLiteral("所属单位"), lists.QryDwei, QStringLiteral("id"),
-                         QStringLiteral("mcheng"), 160);
-    struct Text {
-        const char* field;
-        const char* caption;
-        int width;
-        bool personal;  // hidden in the person search
-    };
-    const Text texts[] = {{"fzu", "分组", 60, false},         {"zdybhao", "自定义编号", 80, false},
-                          {"xming", "姓名", 70, false},       {"xbie", "性别", 40, false},
-                          {"csrqi", "出生日期", 85, false},   {"nling", "年龄", 40, false},
-                          {"whcdu", "文化程度", 70, true},    {"hyzkuang", "婚姻状况", 70, true},
-                          {"mzu", "民族", 50, true},          {"xxing", "血型", 50, true},
-                          {"sfzhao", "身份证号", 150, false}, {"jtdhua", "家庭电话", 100, false},
-                          {"bgdhua", "办公电话", 100, false}, {"sji", "手机", 100, false},
-                          {"yxiang", "邮箱", 120, true},      {"jguan", "籍贯", 80, true},
-                          {"dzhi", "地址", 160, false},       {"ybian", "邮编", 60, true},
-                          {"gzdwei", "工作单位", 140, true},  {"dlqkuang", "煅练情况", 100, true},
-                          {"ysqkuang", "饮食情况", 100, true}, {"yan", "烟", 60, true},
-                          {"jiu", "酒", 60, true},            {"jwbing", "既往病", 120, true},
-                          {"jzbing", "家族病", 120, true},    {"pyjma", "拼音简码", 70, false}};
-    for (const Text& t : texts) {
-        ui::GridColumn c;
-        c.field = QString::fromLatin1(t.field);
-        c.caption = QString::fromUtf8(t.caption);
-        c.width = t.width;
-        c.visible = all || !t.personal;
-        if (c.field == QLatin1String("csrqi"))
-            c.format = QStringLiteral("yyyy-MM-dd");
-        grid.addColumn(c);
-    }
-    grid.addLookupColumn(QStringLiteral("rylbid"), QStringLiteral("人员类别"), lists.QryRylbie, QStringLiteral("id"),
-                         QStringLiteral("mcheng"), 80);
+    using ui::ColumnDef;
+    // The personal details, hidden in the person search.
+    const int personal = which == PersonColumns::All ? ColumnDef::Text : ColumnDef::Hidden;
+    ui::AddColumns(grid, {{"djbzhi", "登记", 40, ColumnDef::Check},
+                          {"id", "档案号", 60},
+                          {"dwid", "所属单位", 160, ColumnDef::Text, &lists.QryDwei},
+                          {"fzu", "分组", 60},
+                          {"zdybhao", "自定义编号", 80},
+                          {"xming", "姓名", 70},
+                          {"xbie", "性别", 40},
+                          {"csrqi", "出生日期", 85, ColumnDef::Date},
+                          {"nling", "年龄", 40},
+                          {"whcdu", "文化程度", 70, personal},
+                          {"hyzkuang", "婚姻状况", 70, personal},
+                          {"mzu", "民族", 50, personal},
+                          {"xxing", "血型", 50, personal},
+                          {"sfzhao", "身份证号", 150},
+                          {"jtdhua", "家庭电话", 100},
+                          {"bgdhua", "办公电话", 100},
+                          {"sji", "手机", 100},
+                          {"yxiang", "邮箱", 120, personal},
+                          {"jguan", "籍贯", 80, personal},
+                          {"dzhi", "地址", 160},
+                          {"ybian", "邮编", 60, personal},
+                          {"gzdwei", "工作单位", 140, personal},
+                          {"dlqkuang", "煅练情况", 100, personal},
+                          {"ysqkuang", "饮食情况", 100, personal},
+                          {"yan", "烟", 60, personal},
+                          {"jiu", "酒", 60, personal},
+                          {"jwbing", "既往病", 120, personal},
+                          {"jzbing", "家族病", 120, personal},
+                          {"pyjma", "拼音简码", 70},
+                          {"rylbid", "人员类别", 80, ColumnDef::Text, &lists.QryRylbie}});
     grid.addSummary({grid.columnIndex(QStringLiteral("xming")), ui::GridSummary::Kind::Count, QStringLiteral("%d")});
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBuilder.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/LookupBox.h"
 #include "platform/ui/MaintenanceController.h"
 #include "registration/RegisterVisits.h"
@@ -120,18 +121,10 @@ TFSjDj::TFSjDj(QWidget* parent)
 
     // The items chosen.
     cxGrdItems = new ui::DataGrid(this);
-    cxGrdItems->addColumn(QStringLiteral("mcheng"), QStringLiteral("组合项目名称"), 200);
-    cxGrdItems->addColumn(QStringLiteral("ksmcheng"), QStringLiteral("科室"), 110);
-    {
-        ui::GridColumn price;
-        price.field = QStringLiteral("sfjge");
-        price.caption = QStringLiteral("价格");
-        price.width = 80;
-        price.format = QStringLiteral("%.2f");
-        price.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        cxGrdItems->addColumn(price);
-    }
-    cxGrdItems->addColumn(QStringLiteral("tsxxi"), QStringLiteral("提示"), 160);
+    ui::AddColumns(*cxGrdItems, {{"mcheng", "组合项目名称", 200},
+                                 {"ksmcheng", "科室", 110},
+                                 {"sfjge", "价格", 80, ui::ColumnDef::Money},
+                                 {"tsxxi", "提示", 160}});
     cxGrdItems->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
     cxGrdItems->addSummary({2, ui::GridSummary::Kind::Sum, QStringLiteral("%.2f")});
     cxGrdItems->setMultiSelect(true);
@@ -174,9 +167,8 @@ TFSjDj::TFSjDj(QWidget* parent)
     auto choiceList = [this](db::Query& set, const QString& groupField, const QString& groupCaption,
                            db::Query& groupNames, const QString& caption, const QString& tab) {
         auto* grid = new ui::DataGrid(PgCtrl);
-        const int group = grid->addLookupColumn(groupField, groupCaption, groupNames);
-        grid->setColumnVisible(group, false);
-        grid->addColumn(QStringLiteral("mcheng"), caption, 300);
+        const int group = ui::AddColumns(*grid, {{groupField, groupCaption, 100, ui::ColumnDef::Hidden, &groupNames},
+                                                 {"mcheng", caption, 300}});
         grid->addSummary({1, ui::GridSummary::Kind::Count, QStringLiteral("共 %d 条")});
         grid->setGroupColumn(group);
         grid->setExpandNewGroups(true);

@@ -11,8 +11,9 @@
 #include "platform/ui/EnterMovesFocus.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/FormBuilder.h"
-#include "platform/ui/KeyPreview.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/LookupBox.h"
+#include "platform/ui/SearchBar.h"
 #include "platform/ui/Validators.h"
 #include "registration/RegisterVisits.h"
 #include "registration/StaffImport.h"
@@ -26,7 +27,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -112,41 +112,30 @@ TFTjDj::TFTjDj(QWidget* parent)
     BBtnPrintDwei = addTool(TbDwei, QStyle::SP_FileDialogContentsView, QStringLiteral("打印(&P)"));
     BBtnCloseDwei = addTool(TbDwei, QStyle::SP_DialogCloseButton, QStringLiteral("关闭(&C)"));
     p1->addWidget(TbDwei);
-    auto* filter = new QHBoxLayout;
-    auto* lblJm = new QLabel(QStringLiteral("单位简码："), TabDwei);
-    EdtDwJm = new QLineEdit(TabDwei);
-    EdtDwJm->setMaximumWidth(160);
-    lblJm->setBuddy(EdtDwJm);
-    BtnDwCx = new QPushButton(QStringLiteral("查询"), TabDwei);
-    BtnDwCx->setAutoDefault(false);
-    filter->addWidget(lblJm);
-    filter->addWidget(EdtDwJm);
-    filter->addWidget(BtnDwCx);
-    filter->addStretch();
-    p1->addLayout(filter);
+    DwSearch = new ui::SearchBar(this, QStringLiteral("单位简码："), QStringLiteral("查询"), TabDwei, 160);
+    EdtDwJm = DwSearch->box();
+    BtnDwCx = DwSearch->button();
+    DwSearch->onSearch = [this] { BtnDwCxClick(); };
+    p1->addWidget(DwSearch);
     cxGrdDwei = new ui::DataGrid(TabDwei);
-    cxGrdDwei->addColumn(QStringLiteral("id"), QStringLiteral("编号"), 50);
-    cxGrdDwei->addColumn(QStringLiteral("mcheng"), QStringLiteral("单位名称"), 200);
-    cxGrdDwei->addColumn(QStringLiteral("pyjma"), QStringLiteral("拼音简码"), 70);
-    cxGrdDwei->addColumn(QStringLiteral("xhao"), QStringLiteral("序号"), 45);
-    cxGrdDwei->addColumn(QStringLiteral("fzren"), QStringLiteral("负责人"), 60);
-    cxGrdDwei->addColumn(QStringLiteral("fzrdhua"), QStringLiteral("负责人电话"), 95);
-    cxGrdDwei->addColumn(QStringLiteral("fzrsji"), QStringLiteral("负责人手机"), 95);
-    cxGrdDwei->addColumn(QStringLiteral("dzhi"), QStringLiteral("地址"), 150);
-    cxGrdDwei->addLookupColumn(QStringLiteral("dwlbid"), QStringLiteral("单位类别"), QryDwlbie, QStringLiteral("id"),
-                               QStringLiteral("mcheng"), 70);
-    cxGrdDwei->addLookupColumn(QStringLiteral("dwxzid"), QStringLiteral("单位性质"), QryDwxzhi, QStringLiteral("id"),
-                               QStringLiteral("mcheng"), 70);
-    cxGrdDwei->addColumn(QStringLiteral("rshu"), QStringLiteral("人数"), 45);
-    cxGrdDwei->addLookupColumn(QStringLiteral("ksid"), QStringLiteral("业务科室"), QryKshi, QStringLiteral("id"),
-                               QStringLiteral("mcheng"), 80);
-    cxGrdDwei->addColumn(QStringLiteral("ywyuan"), QStringLiteral("业务员"), 60);
-    cxGrdDwei->addColumn(QStringLiteral("tjrqapai"), QStringLiteral("体检安排日期"), 90);
-    cxGrdDwei->addLookupColumn(QStringLiteral("tjfqid"), QStringLiteral("体检分区"), QryTjfqu, QStringLiteral("id"),
-                               QStringLiteral("mcheng"), 70);
-    cxGrdDwei->addLookupColumn(QStringLiteral("jzlxing"), QStringLiteral("结帐类型"), QryJzlx, QStringLiteral("id"),
-                               QStringLiteral("mcheng"), 60);
-    cxGrdDwei->addColumn(QStringLiteral("bzhu"), QStringLiteral("备注"), 120);
+    using ui::ColumnDef;
+    ui::AddColumns(*cxGrdDwei, {{"id", "编号", 50},
+                                {"mcheng", "单位名称", 200},
+                                {"pyjma", "拼音简码", 70},
+                                {"xhao", "序号", 45},
+                                {"fzren", "负责人", 60},
+                                {"fzrdhua", "负责人电话", 95},
+                                {"fzrsji", "负责人手机", 95},
+                                {"dzhi", "地址", 150},
+                                {"dwlbid", "单位类别", 70, ColumnDef::Text, &QryDwlbie},
+                                {"dwxzid", "单位性质", 70, ColumnDef::Text, &QryDwxzhi},
+                                {"rshu", "人数", 45},
+                                {"ksid", "业务科室", 80, ColumnDef::Text, &QryKshi},
+                                {"ywyuan", "业务员", 60},
+                                {"tjrqapai", "体检安排日期", 90},
+                                {"tjfqid", "体检分区", 70, ColumnDef::Text, &QryTjfqu},
+                                {"jzlxing", "结帐类型", 60, ColumnDef::Text, &QryJzlx},
+                                {"bzhu", "备注", 120}});
     cxGrdDwei->addSummary({1, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
     cxGrdDwei->sortBy(0);
     cxGrdDwei->setQuery(&QryDwei);
@@ -221,8 +210,6 @@ TFTjDj::TFTjDj(QWidget* parent)
     connect(BBtnCm, &QAction::triggered, this, &TFTjDj::BBtnCmClick);
     connect(BBtnPrint, &QAction::triggered, this, &TFTjDj::BBtnPrintClick);
     connect(BBtnClose, &QAction::triggered, this, &QDialog::close);
-    connect(BtnDwCx, &QPushButton::clicked, this, &TFTjDj::BtnDwCxClick);
-    ui::EnterRuns(this, EdtDwJm, [this] { BtnDwCxClick(); });
     connect(cxGrdDwei, &ui::DataGrid::currentRowChanged, this, &TFTjDj::cxGrdDweiClick);
     connect(cxGrdDwei, &ui::DataGrid::rowDoubleClicked, this, &TFTjDj::cxGrdDweiDblClick);
     cxGrdDwei->setEnterActivatesRow(true);
@@ -351,8 +338,7 @@ void TFTjDj::openStaff(int unitId, int keepPersonId)
 
 void TFTjDj::BtnDwCxClick()
 {
-    const QString code = EdtDwJm->text().trimmed();
-    QryDwei.setFilter(code.isEmpty() ? QString() : SqlText::format("pyjma like '%s*' ", code));
+    ui::FilterByPrefix(QryDwei, QStringLiteral("pyjma"), DwSearch->typed());
     cxGrdDwei->view()->setFocus(Qt::OtherFocusReason);
     cxGrdDweiClick();
 }

@@ -25,6 +25,7 @@ class QToolBar;
 namespace tj::ui {
 class DataGrid;
 class LookupBox;
+class SearchBar;
 }  // namespace tj::ui
 
 namespace tj::registration {
@@ -65,8 +66,9 @@ public:
     QAction* BBtnCm = nullptr;
     QAction* BBtnPrint = nullptr;
     QAction* BBtnClose = nullptr;
-    QLineEdit* EdtDwJm = nullptr;  // 单位简码
-    QPushButton* BtnDwCx = nullptr;
+    ui::SearchBar* DwSearch = nullptr;  // the units by initials
+    QLineEdit* EdtDwJm = nullptr;       // its 单位简码 box
+    QPushButton* BtnDwCx = nullptr;     // its 查询
     ui::DataGrid* cxGrdDwei = nullptr;
     ui::DataGrid* cxGrdRyuan = nullptr;
     ui::LookupBox* CmbTcan = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
 #include "platform/ui/FormBuilder.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/LookupBox.h"
 #include "platform/ui/Validators.h"
 #include "platform/ui/WorkingTableEditor.h"
@@ -14,7 +15,6 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
@@ -45,39 +45,21 @@ TFTjDj_Dj::TFTjDj_Dj(QWidget* parent)
     ui::EnterMovesFocus::install(this);
 
     auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    auto* lblTcan = new QLabel(QStringLiteral("单位套餐："), this);
-    CmbTcan = new ui::LookupBox(QryTcan, this);
-    CmbTcan->setMinimumWidth(260);
-    lblTcan->setBuddy(CmbTcan);
-    top->addWidget(lblTcan);
-    top->addWidget(CmbTcan);
-    top->addStretch();
-    layout->addLayout(top);
+    // The package alone on the first line, as wide as its names need.
+    auto* top = new QWidget(this);
+    ui::FormBuilder t(nullptr, top);
+    t.layout()->setContentsMargins(0, 0, 0, 0);
+    CmbTcan = new ui::LookupBox(QryTcan, top);
+    t.place(QStringLiteral("单位套餐："), CmbTcan, {.width = 260});
+    layout->addWidget(top, 0, Qt::AlignLeft);
 
     cxGrdItems = new ui::DataGrid(this);
-    {
-        ui::GridColumn name;
-        name.field = QStringLiteral("mcheng");
-        name.caption = QStringLiteral("组合项目名称");
-        name.width = 260;
-        name.editable = false;
-        cxGrdItems->addColumn(name);
-        auto money = [](const char* field, const char* caption, bool editable, const char* format) {
-            ui::GridColumn c;
-            c.field = QString::fromLatin1(field);
-            c.caption = QString::fromUtf8(caption);
-            c.width = 110;
-            c.editable = editable;
-            c.format = QString::fromLatin1(format);
-            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-            return c;
-        };
-        cxGrdItems->addColumn(money("sfjge", "应收", false, "%.2f"));
-        cxGrdItems->addColumn(money("zkou", "折扣", true, "%.4f"));
-        cxGrdItems->addColumn(money("ssje", "实收", true, "%.2f"));
-        cxGrdItems->addColumn(money("yhje", "优惠", false, "%.2f"));
-    }
+    using ui::ColumnDef;
+    ui::AddColumns(*cxGrdItems, {{"mcheng", "组合项目名称", 260, ColumnDef::ReadOnly},
+                                 {"sfjge", "应收", 110, ColumnDef::Money | ColumnDef::ReadOnly},
+                                 {"zkou", "折扣", 110, ColumnDef::Rate},
+                                 {"ssje", "实收", 110, ColumnDef::Money},
+                                 {"yhje", "优惠", 110, ColumnDef::Money | ColumnDef::ReadOnly}});
     cxGrdItems->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
     cxGrdItems->addSummary({1, ui::GridSummary::Kind::Sum, QStringLiteral("%.2f")});
     cxGrdItems->addSummary({3, ui::GridSummary::Kind::Sum, QStringLiteral("%.2f")});

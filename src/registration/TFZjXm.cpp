@@ -4,7 +4,6 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyPreview.h"
-#include "platform/ui/Validators.h"
 #include "registration/TFZjXm_Add.h"
 #include "registration/TFZjXm_Dec.h"
 #include "reports/VisitColumns.h"
@@ -27,10 +26,8 @@ const char* const VisitSelect =
 
 TFZjXm::TFZjXm(QWidget* parent) : reports::QueryWindow(QStringLiteral("增减项目"), parent)
 {
-    EdtTjhao = new QLineEdit(this);
-    ui::LimitLength(EdtTjhao, 50);
-    EdtTjhao->setMinimumWidth(110);
-    addFilter(QStringLiteral("体检号："), EdtTjhao);
+    EdtTjhao = addTextFilter(QStringLiteral("体检号："), QStringLiteral("tjian_sfei_main"), QStringLiteral("tjhao"),
+                             {.width = 110});
     ChkDwei = addCheckFilter(QStringLiteral("单位："), unitList());
     addDateRange(QStringLiteral("日期："), QStringLiteral("至"));
     BtnAdd = addButton(QStringLiteral("增加项目"));

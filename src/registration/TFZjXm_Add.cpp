@@ -4,6 +4,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GridColumns.h"
 
 #include <QLineEdit>
 
@@ -20,25 +21,15 @@ TFZjXm_Add::TFZjXm_Add(QWidget* parent)
                         db::Column(QStringLiteral("yhje"), QStringLiteral("money"))},
                        parent)
 {
-    auto column = [](const char* field, const char* caption, int width, const char* format, bool editable) {
-        ui::GridColumn c;
-        c.field = QString::fromUtf8(field);
-        c.caption = QString::fromUtf8(caption);
-        c.width = width;
-        c.format = QString::fromUtf8(format);
-        c.editable = editable;
-        if (*format)
-            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        return c;
-    };
-    const int name = cxGrdChosen->addColumn(column("mcheng", "组合项目名称", 220, "", false));
-    const int price = cxGrdChosen->addColumn(column("sfjge", "应收", 90, "%.2f", false));
-    cxGrdChosen->addColumn(column("zkou", "折扣", 90, "%.4f", true));
-    const int received = cxGrdChosen->addColumn(column("ssje", "实收", 90, "%.2f", true));
-    const int reduction = cxGrdChosen->addColumn(column("yhje", "优惠", 90, "%.2f", false));
+    using ui::ColumnDef;
+    const int name = ui::AddColumns(*cxGrdChosen, {{"mcheng", "组合项目名称", 220, ColumnDef::ReadOnly},
+                                                   {"sfjge", "应收", 90, ColumnDef::Money | ColumnDef::ReadOnly},
+                                                   {"zkou", "折扣", 90, ColumnDef::Rate},
+                                                   {"ssje", "实收", 90, ColumnDef::Money},
+                                                   {"yhje", "优惠", 90, ColumnDef::Money | ColumnDef::ReadOnly}});
     cxGrdChosen->addSummary({name, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
-    for (int c : {price, received, reduction})
-        cxGrdChosen->addSummary({c, ui::GridSummary::Kind::Sum, QStringLiteral("%.2f")});
+    for (const QString& sum : {QStringLiteral("sfjge"), QStringLiteral("ssje"), QStringLiteral("yhje")})
+        cxGrdChosen->addSummary({cxGrdChosen->columnIndex(sum), ui::GridSummary::Kind::Sum, QStringLiteral("%.2f")});
     Editor = new ui::WorkingTableEditor(this, Chosen, cxGrdChosen);
     Editor->exempt(EdtPyjma);
     Editor->onEnter = [this](const ui::WorkingTableEditor::Enter& e) { return EnterOnRow(e); };

@@ -4,6 +4,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GridColumns.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,20 +22,14 @@ TFZjXm_Dec::TFZjXm_Dec(QWidget* parent)
                         db::TextColumn(QStringLiteral("lcyyi"), 500)},
                        parent)
 {
-    const int name = cxGrdChosen->addColumn(QStringLiteral("mcheng"), QStringLiteral("组合项目名称"), 200);
-    cxGrdChosen->addLookupColumn(QStringLiteral("ksid"), QStringLiteral("科室"), QryKshi, QStringLiteral("id"),
-                                 QStringLiteral("mcheng"), 100);
-    ui::GridColumn price;
-    price.field = QStringLiteral("sfjge");
-    price.caption = QStringLiteral("价格");
-    price.width = 80;
-    price.format = QStringLiteral("%.2f");
-    price.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    const int priceColumn = cxGrdChosen->addColumn(price);
-    cxGrdChosen->addColumn(QStringLiteral("tsxxi"), QStringLiteral("提示"), 120);
-    cxGrdChosen->addColumn(QStringLiteral("lcyyi"), QStringLiteral("临床意义"), 200);
+    const int name = ui::AddColumns(*cxGrdChosen, {{"mcheng", "组合项目名称", 200},
+                                                   {"ksid", "科室", 100, ui::ColumnDef::Text, &QryKshi},
+                                                   {"sfjge", "价格", 80, ui::ColumnDef::Money},
+                                                   {"tsxxi", "提示", 120},
+                                                   {"lcyyi", "临床意义", 200}});
     cxGrdChosen->addSummary({name, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
-    cxGrdChosen->addSummary({priceColumn, ui::GridSummary::Kind::Sum, QStringLiteral("%.2f")});
+    cxGrdChosen->addSummary(
+        {cxGrdChosen->columnIndex(QStringLiteral("sfjge")), ui::GridSummary::Kind::Sum, QStringLiteral("%.2f")});
     cxGrdChosen->setMultiSelect(true);
     cxGrdChosen->setQuery(&Chosen.query());
     // The grid's own delete key takes chosen items off again.

@@ -5,8 +5,6 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/KeyPreview.h"
-#include "platform/ui/Validators.h"
 #include "registration/CancelVisits.h"
 #include "reports/VisitColumns.h"
 
@@ -14,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <tuple>
 
 namespace tj::registration {
 
@@ -21,10 +20,9 @@ using db::SqlText;
 
 TFZxTjhao::TFZxTjhao(QWidget* parent) : reports::QueryWindow(QStringLiteral("注销体检号"), parent)
 {
-    EdtTjhao = new QLineEdit(this);
-    ui::LimitLength(EdtTjhao, 50);
-    EdtTjhao->setMinimumWidth(110);
-    ChkTjhao = addCheckFilter(QStringLiteral("体检号："), EdtTjhao, true);
+    std::tie(ChkTjhao, EdtTjhao) = addCheckedTextFilter(QStringLiteral("体检号："), QStringLiteral("tjian_sfei_main"),
+                                                        QStringLiteral("tjhao"),
+                                                        {.width = 110, .checked = true, .enterSearches = true});
     ChkDwei = addCheckFilter(QStringLiteral("单位："), unitList());
     addSelectAll(QStringLiteral("全选"));
     BtnZxiao = addButton(QStringLiteral("注销"));
@@ -34,7 +32,6 @@ TFZxTjhao::TFZxTjhao(QWidget* parent) : reports::QueryWindow(QStringLiteral("注
     Grid->addSummary({3, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
     Grid->sortBy(3);
 
-    ui::EnterRuns(this, EdtTjhao, [this] { BtnQueryClick(); });
     connect(BtnZxiao, &QPushButton::clicked, this, &TFZxTjhao::BtnZxiaoClick);
 }
 

@@ -6,6 +6,9 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
+#include "platform/ui/GridColumns.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/Validators.h"
 #include "reports/DataGridPrintSource.h"
 
 #include <QCheckBox>
@@ -18,6 +21,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace tj::reports {
 
@@ -111,6 +115,35 @@ QCheckBox* QueryWindow::addCheckFilter(const QString& caption, QWidget* box, boo
     ui::InputWhileChecked(check, box);
     firstFilter_ = firstFilter_ == check ? box : firstFilter_;
     return check;
+}
+
+QLineEdit* QueryWindow::addTextFilter(const QString& caption, const QString& table, const QString& column,
+                                      const TextFilterOptions& o)
+{
+    auto* box = new QLineEdit(this);
+    if (o.width > 0)
+        box->setMinimumWidth(o.width);
+    for (const db::ColumnInfo& info : TDM::instance().Connection().tableColumns(table)) {
+        if (info.name.compare(column, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString type = info.type.toLower();
+        if (ui::IsIntegerColumn(type))
+            ui::LimitLength(box, QString::number(std::numeric_limits<int>::max()).size());
+        else if ((type == QLatin1String("varchar") || type == QLatin1String("char")) && info.width > 0)
+            ui::LimitLength(box, info.width);
+    }
+    if (!caption.isEmpty())
+        addFilter(caption, box);
+    if (o.enterSearches)
+        ui::EnterRuns(this, box, [this] { BtnQueryClick(); });
+    return box;
+}
+
+std::pair<QCheckBox*, QLineEdit*> QueryWindow::addCheckedTextFilter(const QString& caption, const QString& table,
+                                                                    const QString& column, const TextFilterOptions& o)
+{
+    QLineEdit* box = addTextFilter(QString(), table, column, o);
+    return {addCheckFilter(caption, box, o.checked), box};
 }
 
 QComboBox* QueryWindow::unitList()
@@ -271,14 +304,12 @@ void QueryWindow::RebuildColumnsFromResult(int firstWidth)
     Grid->clearSummaries();
     Grid->clearColumns();
     const QStringList fields = Qry.fieldNames();
-    for (int i = 0; i < fields.size(); ++i) {
-        ui::GridColumn c;
-        c.field = fields[i];
-        c.caption = fields[i];
-        c.width = i == 0 ? firstWidth : 100;
-        Grid->addColumn(c);
+    std::vector<ui::ColumnDef> columns;
+    for (int i = 0; i < fields.size(); ++i)
+        columns.push_back({fields[i], fields[i], i == 0 ? firstWidth : 100});
+    ui::AddColumns(*Grid, columns);
+    for (int i = 0; i < fields.size(); ++i)
         Grid->addSummary({i, i == 0 ? ui::GridSummary::Kind::Count : ui::GridSummary::Kind::Sum, QStringLiteral("0")});
-    }
 }
 
 void QueryWindow::showEvent(QShowEvent* event)

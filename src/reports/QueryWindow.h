@@ -11,8 +11,9 @@
 //   class TFPrint_TjryLbiao : public reports::QueryWindow {
 //       TFPrint_TjryLbiao(QWidget* p) : QueryWindow(QStringLiteral("体检人员列表"), p) {
 //           ChkDwei = addCheckFilter(QStringLiteral("按单位："), CmbDwei = unitList());
+//           std::tie(ChkXming, EdtXming) = addCheckedTextFilter(QStringLiteral("按姓名："), "tjian_ryuan", "xming");
 //           addDateRange(QStringLiteral("日期："));
-//           Grid->addColumn("tjztai", "状态", 60); ...
+//           ui::AddColumns(*Grid, {{"tjztai", "状态", 60}, {"sfsjian", "登记时间", 135, ui::ColumnDef::DateTime}});
 //       }
 //       bool Search() override {
 //           if (ChkDwei->isChecked() && !requireUnit()) return false;
@@ -25,12 +26,14 @@
 #include "platform/ui/WorkingWindow.h"
 
 #include <QString>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
@@ -39,6 +42,17 @@ class DataGrid;
 }
 
 namespace tj::reports {
+
+// The unit-name column of the volume lists: room for a whole name such as
+// "远航汽车配件股份有限公司".
+constexpr int UnitNameWidth = 180;
+
+// What a text filter's declaration may add.
+struct TextFilterOptions {
+    int width = 0;               // least width of the box in pixels (0: its own)
+    bool checked = false;        // behind a check box: checked when made
+    bool enterSearches = false;  // Enter in the box runs 查询
+};
 
 class QueryWindow : public ui::WorkingWindow {
     Q_OBJECT
@@ -53,6 +67,15 @@ public:
     // checked (a text box turns read-only in the window colour, other
     // controls are disabled); checking moves the focus into it.
     QCheckBox* addCheckFilter(const QString& caption, QWidget* box, bool checked = false);
+    // A text box for a filter on table.column, holding what the column
+    // holds: its width in GBK bytes for a text column, the ten digits of an
+    // int for a whole-number column (the window checks the number itself).
+    QLineEdit* addTextFilter(const QString& caption, const QString& table, const QString& column,
+                             const TextFilterOptions& o = {});
+    // The same behind a check box (writable only while checked):
+    //   std::tie(ChkXming, EdtXming) = addCheckedTextFilter("按姓名：", "tjian_ryuan", "xming");
+    std::pair<QCheckBox*, QLineEdit*> addCheckedTextFilter(const QString& caption, const QString& table,
+                                                           const QString& column, const TextFilterOptions& o = {});
     // The list of units (names of tjian_dwei, key id), opened when the window
     // is shown; not yet placed: pass it to addFilter or addCheckFilter.
     QComboBox* unitList();
@@ -95,7 +118,7 @@ public:
     // Opens the result on a statement; true when it opened (rows or not).
     bool openResult(const QString& sql);
     // Rebuilds the grid's columns from the result: one column per field,
-    // captioned with its name, centred, width 100 (the first one firstWidth);
+    // captioned with its name, width 100 (the first one firstWidth);
     // footer count on the first column and sums on the others, shown as
     // whole numbers.
     void RebuildColumnsFromResult(int firstWidth = 100);

@@ -32,15 +32,23 @@ const char* const NumberVisitsSql =
     "b.djbzhi=1 and a.tjhao='%s' ";
 
 // The visit list of both windows; the unit window adds the printed number.
-std::vector<VisitPrintWindow::Column> guideColumns(bool withPrinted)
+std::vector<ui::ColumnDef> guideColumns(bool withPrinted)
 {
-    std::vector<VisitPrintWindow::Column> c = {
-        {"tjztai", "状态", 50},        {"jgbzhi", "结果", 40},   {"zjbzhi", "总检", 40},
-        {"tjhao", "体检号", 90},       {"zdybhao", "自定义编号", 80}, {"xming", "姓名", 70},
-        {"xbie", "性别", 40},          {"nling", "年龄", 40},    {"rylbmcheng", "人员类别", 80},
-        {"dwmcheng", "单位", 180},     {"sfsjian", "登记时间", 140}, {"tjsjian", "体检时间", 140}};
+    using ui::ColumnDef;
+    std::vector<ColumnDef> c = {{"tjztai", "状态", 50},
+                                {"jgbzhi", "结果", 40, ColumnDef::Check},
+                                {"zjbzhi", "总检", 40, ColumnDef::Check},
+                                {"tjhao", "体检号", 90},
+                                {"zdybhao", "自定义编号", 80},
+                                {"xming", "姓名", 70},
+                                {"xbie", "性别", 40},
+                                {"nling", "年龄", 40},
+                                {"rylbmcheng", "人员类别", 80},
+                                {"dwmcheng", "单位", 180},
+                                {"sfsjian", "登记时间", 140, ColumnDef::DateTime},
+                                {"tjsjian", "体检时间", 140, ColumnDef::DateTime}};
     if (withPrinted)
-        c.push_back({"dytjhao", "打印体检号", 80});
+        c.push_back({"dytjhao", "打印体检号", 80, ColumnDef::Hidden});
     return c;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GridColumns.h"
 #include "reports/TQrDjd.h"
 
 #include <QCheckBox>
@@ -39,16 +40,17 @@ LabFormWindow::LabFormWindow(const QString& caption, Finder finder, QWidget* par
     : VisitPrintWindow(caption, finder, parent), Categories(core::TDM::instance().Connection())
 {
     closeOnClose({&Categories.query()});
+    using ui::ColumnDef;
     addVisitColumns({{"tjztai", "状态", 50},
-                     {"jgbzhi", "结果", 40},
-                     {"zjbzhi", "总检", 40},
+                     {"jgbzhi", "结果", 40, ColumnDef::Check},
+                     {"zjbzhi", "总检", 40, ColumnDef::Check},
                      {"tjhao", "体检号", 90},
                      {"xming", "姓名", 70},
                      {"xbie", "性别", 40},
                      {"nling", "年龄", 40},
                      {"dwmcheng", "单位", 160},
-                     {"sfsjian", "登记时间", 140},
-                     {"tjsjian", "体检时间", 140},
+                     {"sfsjian", "登记时间", 140, ColumnDef::DateTime},
+                     {"tjsjian", "体检时间", 140, ColumnDef::DateTime},
                      {"tjlbmcheng", "体检类别", 80}});
 
     // The categories on the right, behind a splitter.
@@ -62,8 +64,7 @@ LabFormWindow::LabFormWindow(const QString& caption, Finder finder, QWidget* par
     ChkLbQxuan->setChecked(true);
     rightLayout->addWidget(ChkLbQxuan);
     cxGrdLbie = new ui::DataGrid(right);
-    cxGrdLbie->addCheckColumn(QStringLiteral("bzhi"), QStringLiteral("选择"), 45);
-    cxGrdLbie->addColumn(QStringLiteral("mcheng"), QStringLiteral("组合项目类别"), 160);
+    ui::AddColumns(*cxGrdLbie, {{"bzhi", "选择", 45, ui::ColumnDef::Check}, {"mcheng", "组合项目类别", 160}});
     cxGrdLbie->addSummary({1, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
     cxGrdLbie->setHighlight([this](int row) {
         const db::Query& q = Categories.query();

@@ -5,8 +5,6 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DetailLink.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/KeyPreview.h"
-#include "platform/ui/Validators.h"
 #include "reports/DataGridPrintSource.h"
 #include "reports/ExamReport.h"
 #include "reports/VisitColumns.h"
@@ -18,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace tj::reports {
 
@@ -29,15 +28,13 @@ TFPrint_TjbgCxun::TFPrint_TjbgCxun(QWidget* parent)
       QryRylbie(TDM::instance().Connection()), QrySfei(TDM::instance().Connection())
 {
     ChkDwei = addCheckFilter(QStringLiteral("按单位："), unitList());
-    ChkXming = addCheckFilter(QStringLiteral("按姓名："), EdtXming = new QLineEdit(this));
-    ChkDahao = addCheckFilter(QStringLiteral("档案号："), EdtDahao = new QLineEdit(this));
-    ChkTjhao = addCheckFilter(QStringLiteral("体检号："), EdtTjhao = new QLineEdit(this));
-    ui::LimitLength(EdtXming, 50);
-    ui::LimitLength(EdtDahao, 10);
-    ui::LimitLength(EdtTjhao, 50);
     // Enter in a search box runs the search.
-    for (QLineEdit* box : {EdtXming, EdtDahao, EdtTjhao})
-        ui::EnterRuns(this, box, [this] { BtnQueryClick(); });
+    const TextFilterOptions search{.enterSearches = true};
+    const QString persons = QStringLiteral("tjian_ryuan");
+    std::tie(ChkXming, EdtXming) = addCheckedTextFilter(QStringLiteral("按姓名："), persons, QStringLiteral("xming"), search);
+    std::tie(ChkDahao, EdtDahao) = addCheckedTextFilter(QStringLiteral("档案号："), persons, QStringLiteral("id"), search);
+    std::tie(ChkTjhao, EdtTjhao) =
+        addCheckedTextFilter(QStringLiteral("体检号："), QStringLiteral("tjian_sfei_main"), QStringLiteral("tjhao"), search);
     newFilterRow();
     ChkRqi = addCheckedDateRange(QStringLiteral("按日期："), QStringLiteral("至"), false);
     // The list of visits, not the person list, is what 打印 prints; its

@@ -5,6 +5,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/Progress.h"
 #include "reports/ReportOutput.h"
 #include "reports/VisitColumns.h"
@@ -71,11 +72,7 @@ TFPrint_Tjbgao::TFPrint_Tjbgao(QWidget* parent) : QueryWindow(QStringLiteral("�
     connect(BtnExportPdf, &QPushButton::clicked, this, &TFPrint_Tjbgao::BtnExportPdfClick);
 
     AddReportVisitColumns(Grid);
-    ui::GridColumn printed;
-    printed.field = QStringLiteral("dytjhao");
-    printed.caption = QStringLiteral("打印体检号");
-    printed.visible = false;
-    Grid->addColumn(printed);
+    ui::AddColumns(*Grid, {{"dytjhao", "打印体检号", 100, ui::ColumnDef::Hidden}});
     // Reports already in the print log.
     Grid->setHighlight([this](int row) {
         const int col = Qry.fieldIndex(QStringLiteral("dytjhao"));

@@ -3,7 +3,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/KeyPreview.h"
+#include "platform/ui/GridColumns.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -15,11 +15,9 @@ VisitPrintWindow::VisitPrintWindow(const QString& caption, Finder finder, QWidge
     : QueryWindow(caption, parent), finder_(finder)
 {
     if (finder == Finder::Number) {
-        EdtTjhao = new QLineEdit(this);
-        EdtTjhao->setMinimumWidth(160);
-        addFilter(QStringLiteral("体检号："), EdtTjhao);
+        EdtTjhao = addTextFilter(QStringLiteral("体检号："), QStringLiteral("tjian_sfei_main"), QStringLiteral("tjhao"),
+                                 {.width = 160, .enterSearches = true});
         emptyResultFocus = EdtTjhao;
-        ui::EnterRuns(this, EdtTjhao, [this] { BtnQueryClick(); });
     }
     Grid->setMultiSelect(true);
     // The print button prints the selected visits' sheets, not the list.
@@ -27,24 +25,10 @@ VisitPrintWindow::VisitPrintWindow(const QString& caption, Finder finder, QWidge
     connect(BtnPrint, &QPushButton::clicked, this, &VisitPrintWindow::BtnPrintVisitsClick);
 }
 
-void VisitPrintWindow::addVisitColumns(const std::vector<Column>& columns)
+void VisitPrintWindow::addVisitColumns(const std::vector<ui::ColumnDef>& columns)
 {
-    int number = -1;
-    for (const Column& c : columns) {
-        ui::GridColumn col;
-        col.field = QString::fromLatin1(c.field);
-        col.caption = QString::fromUtf8(c.caption);
-        col.width = c.width;
-        if (col.field == QLatin1String("jgbzhi") || col.field == QLatin1String("zjbzhi"))
-            col.kind = ui::GridColumn::Kind::Check;
-        if (col.field == QLatin1String("sfsjian") || col.field == QLatin1String("tjsjian"))
-            col.format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-        if (col.field == QLatin1String("dytjhao"))
-            col.visible = false;
-        const int i = Grid->addColumn(col);
-        if (col.field == QLatin1String("tjhao"))
-            number = i;
-    }
+    ui::AddColumns(*Grid, columns);
+    const int number = Grid->columnIndex(QStringLiteral("tjhao"));
     if (number >= 0) {
         Grid->addSummary({number, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
         Grid->sortBy(number);

@@ -4,6 +4,7 @@
 // another, or sent straight to the printer as one job).
 #pragma once
 
+#include "platform/ui/GridColumns.h"
 #include "reports/QueryWindow.h"
 #include "reports/VisitLabels.h"
 
@@ -42,17 +43,9 @@ public slots:
     // otherwise PrintVisits with the selected rows.
     void BtnPrintVisitsClick();
 
-public:
-    // A column of the visit list.
-    struct Column {
-        const char* field;
-        const char* caption;
-        int width;
-    };
-
 protected:
     // Adds the visit grid's columns (tjhao sorted, footer count under it).
-    void addVisitColumns(const std::vector<Column>& columns);
+    void addVisitColumns(const std::vector<ui::ColumnDef>& columns);
     // Sets the preview check box's caption and places it.
     void addPreview(const QString& caption);
     virtual QString NothingSelectedMessage() const = 0;

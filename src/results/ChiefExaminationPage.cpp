@@ -11,6 +11,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/WorkingWindow.h"
 #include "reports/ExamReport.h"
 #include "results/PreviousResults.h"
@@ -126,12 +127,7 @@ ChiefExaminationPage::ChiefExaminationPage(ui::WorkingWindow* window, db::Query&
     red.setColor(QPalette::WindowText, Qt::red);
     LblNote->setPalette(red);
     DBGrdZdjlun = new ui::DataGrid;
-    DBGrdZdjlun->addColumn(QStringLiteral("zyzduan"), QStringLiteral("诊断结论"), 200);
-    ui::GridColumn flag;
-    flag.field = QStringLiteral("bzhi");
-    flag.caption = QStringLiteral("无建议");
-    flag.visible = false;
-    DBGrdZdjlun->addColumn(flag);
+    ui::AddColumns(*DBGrdZdjlun, {{"zyzduan", "诊断结论", 200}, {"bzhi", "无建议", 100, ui::ColumnDef::Hidden}});
     DBGrdZdjlun->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
     DBGrdZdjlun->setSortingEnabled(false);
     // Enter on a diagnosis does what a double click does.
@@ -161,24 +157,24 @@ ChiefExaminationPage::ChiefExaminationPage(ui::WorkingWindow* window, db::Query&
 
     // 未检查体检项目: a line per department, then the items.
     cxGrdWjks = new ui::DataGrid;
-    cxGrdWjks->addColumn(QStringLiteral("ksmcheng"), QStringLiteral("科室"), 160);
-    cxGrdWjks->addColumn(QStringLiteral("wjsl"), QStringLiteral("未检项目数"), 90);
+    ui::AddColumns(*cxGrdWjks, {{"ksmcheng", "科室", 160}, {"wjsl", "未检项目数", 90}});
     cxGrdWjks->setSortingEnabled(false);
     cxGrdWjks->setQuery(&QryWjks);
     cxGrdWjks->setFixedHeight(130);
     cxGrdWjxm = new ui::DataGrid;
-    const std::pair<const char*, const char*> columns[] = {
-        {"tjhao", "体检号"},     {"ksmcheng", "科室"},   {"zhxmmcheng", "组合项目"}, {"xmmcheng", "体检项目"},
-        {"jcjguo", "检查结果"},  {"dwei", "单位"},       {"ckxxian", "参考下限"},    {"cksxian", "参考上限"},
-        {"tshi", "提示"},        {"jcbzhi", "检查"},     {"ycbzhi", "异常"},         {"tjysheng", "体检医生"},
-        {"tjsjian", "体检时间"}};
-    for (const auto& [field, caption] : columns) {
-        const QString f = QString::fromLatin1(field);
-        if (f == QLatin1String("jcbzhi") || f == QLatin1String("ycbzhi"))
-            cxGrdWjxm->addCheckColumn(f, QString::fromUtf8(caption), 40);
-        else
-            cxGrdWjxm->addColumn(f, QString::fromUtf8(caption), f == QLatin1String("tjsjian") ? 130 : 80);
-    }
+    ui::AddColumns(*cxGrdWjxm, {{"tjhao", "体检号", 80},
+                                {"ksmcheng", "科室", 80},
+                                {"zhxmmcheng", "组合项目", 80},
+                                {"xmmcheng", "体检项目", 80},
+                                {"jcjguo", "检查结果", 80},
+                                {"dwei", "单位", 80},
+                                {"ckxxian", "参考下限", 80},
+                                {"cksxian", "参考上限", 80},
+                                {"tshi", "提示", 80},
+                                {"jcbzhi", "检查", 40, ui::ColumnDef::Check},
+                                {"ycbzhi", "异常", 40, ui::ColumnDef::Check},
+                                {"tjysheng", "体检医生", 80},
+                                {"tjsjian", "体检时间", 130}});
     cxGrdWjxm->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
     cxGrdWjxm->setSortingEnabled(false);
     cxGrdWjxm->setQuery(&QryWjxm);

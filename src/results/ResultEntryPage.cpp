@@ -8,6 +8,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/Validators.h"
 #include "platform/ui/WorkingWindow.h"
@@ -91,53 +92,40 @@ ResultEntryPage::ResultEntryPage(ui::WorkingWindow* window, db::Query& person, D
 
     // The result grid, grouped by combined item.
     auto* grid = cxGrdTjJguo = new ui::DataGrid;
-    auto fixed = [](const QString& field, const QString& caption, int width) {
-        ui::GridColumn c;
-        c.field = field;
-        c.caption = caption;
-        c.width = width;
-        c.editable = false;
-        return c;
-    };
-    ui::GridColumn item = fixed(QStringLiteral("xmid"), QStringLiteral("检查项目"), 110);
-    item.lookup = &QryXmu;
-    colXmid = grid->addColumn(item);
-    colJcjguo = grid->addColumn(QStringLiteral("jcjguo"), QStringLiteral("检查结果"), 150);
-    colDwei = grid->addColumn(fixed(QStringLiteral("dwei"), QStringLiteral("单位"), 60));
-    colJcbzhi = grid->addCheckColumn(QStringLiteral("jcbzhi"), QStringLiteral("检查"), 40);
-    colYcbzhi = grid->addCheckColumn(QStringLiteral("ycbzhi"), QStringLiteral("异常"), 40);
-    colCkxxian = grid->addColumn(fixed(QStringLiteral("ckxxian"), QStringLiteral("参考下限"), 56));
-    colCksxian = grid->addColumn(fixed(QStringLiteral("cksxian"), QStringLiteral("参考上限"), 56));
-    colTshi = grid->addColumn(fixed(QStringLiteral("tshi"), QStringLiteral("提示"), 44));
-    ui::GridColumn numeric = fixed(QStringLiteral("szjgbzhi"), QStringLiteral("数值结果"), 40);
-    numeric.visible = false;
-    colSzjgbzhi = grid->addColumn(numeric);
+    using ui::ColumnDef;
+    constexpr int fixed = ColumnDef::ReadOnly;
     // The same item in the person's previous visit, read-only.
-    ui::GridColumn previous = fixed(QStringLiteral("xmid"), QStringLiteral("上次结果"), 100);
-    previous.text = [this](int row) {
+    auto previousText = [this](int row) {
         const PreviousResult* p = previousOf(row);
         return p ? PreviousText(*p) : QString();
     };
-    colPrevious = grid->addColumn(previous);
-    ui::GridColumn change = fixed(QStringLiteral("xmid"), QStringLiteral("变化"), 34);
-    change.alignment = Qt::AlignCenter;
-    change.text = [this](int row) {
+    auto change = [this](int row) {
         const PreviousResult* p = previousOf(row);
         if (!p || !TjJguo.query().value(row, TjJguo.query().fieldIndex(QStringLiteral("szjgbzhi"))).toBool())
             return QString();
         return ChangeArrow(CompareResults(rowText(row, "jcjguo"), p->result));
     };
-    colChange = grid->addColumn(change);
-    ui::GridColumn previousDate = fixed(QStringLiteral("xmid"), QStringLiteral("上次日期"), 76);
-    previousDate.text = [this](int row) {
+    auto previousDate = [this](int row) {
         const PreviousResult* p = previousOf(row);
         return p ? p->date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
     };
-    colPreviousDate = grid->addColumn(previousDate);
-    ui::GridColumn group = fixed(QStringLiteral("zhxmid"), QStringLiteral("组合项目"), 100);
-    group.lookup = &QryZhxmu;
-    group.visible = false;
-    colZhxmid = grid->addColumn(group);
+    int column = ui::AddColumns(*grid, {{"xmid", "检查项目", 110, fixed, &QryXmu},
+                                        {"jcjguo", "检查结果", 150},
+                                        {"dwei", "单位", 60, fixed},
+                                        {"jcbzhi", "检查", 40, ColumnDef::Check},
+                                        {"ycbzhi", "异常", 40, ColumnDef::Check},
+                                        {"ckxxian", "参考下限", 56, fixed},
+                                        {"cksxian", "参考上限", 56, fixed},
+                                        {"tshi", "提示", 44, fixed},
+                                        {"szjgbzhi", "数值结果", 40, fixed | ColumnDef::Hidden},
+                                        {"xmid", "上次结果", 100, fixed, nullptr, previousText},
+                                        {"xmid", "变化", 34, ColumnDef::Centred | fixed, nullptr, change},
+                                        {"xmid", "上次日期", 76, fixed, nullptr, previousDate},
+                                        {"zhxmid", "组合项目", 100, fixed | ColumnDef::Hidden, &QryZhxmu}});
+    // Their indexes, in the table's order.
+    for (int* index : {&colXmid, &colJcjguo, &colDwei, &colJcbzhi, &colYcbzhi, &colCkxxian, &colCksxian, &colTshi,
+                       &colSzjgbzhi, &colPrevious, &colChange, &colPreviousDate, &colZhxmid})
+        *index = column++;
     grid->setGroupColumn(colZhxmid);
     grid->setExpandNewGroups(true);
     grid->addSummary({colXmid, ui::GridSummary::Kind::Count, QStringLiteral("共 %d 条")});
@@ -182,7 +170,7 @@ ResultEntryPage::ResultEntryPage(ui::WorkingWindow* window, db::Query& person, D
     ChkBx_wcbzhi = new QCheckBox(QStringLiteral("本科完成（锁定）"));
     connect(ChkBx_wcbzhi, &QCheckBox::clicked, this, [this] { ChkBx_wcbzhiClick(); });
     DBGrdKshi = new ui::DataGrid;
-    DBGrdKshi->addColumn(QStringLiteral("mcheng"), QStringLiteral("科室名称"), 150);
+    ui::AddColumns(*DBGrdKshi, {{"mcheng", "科室名称", 150}});
     DBGrdKshi->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
     DBGrdKshi->setSortingEnabled(false);
     DBGrdKshi->setQuery(&QryKshi);

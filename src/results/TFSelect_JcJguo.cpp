@@ -2,6 +2,7 @@
 
 #include "core/TDM.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/Validators.h"
 #include "results/VisitHeader.h"
 
@@ -22,9 +23,7 @@ TFSelect_JcJguo::TFSelect_JcJguo(QWidget* parent) : ui::WorkingWindow(parent), Q
     closeOnClose({&QryCjjguo});
 
     cxGrdCjjguo = new ui::DataGrid(this);
-    cxGrdCjjguo->addColumn(QStringLiteral("jguo"), QStringLiteral("结果"), 270);
-    cxGrdCjjguo->addColumn(QStringLiteral("pyjma"), QStringLiteral("拼音简码"), 130);
-    cxGrdCjjguo->addColumn(QStringLiteral("xhao"), QStringLiteral("序号"), 50);
+    ui::AddColumns(*cxGrdCjjguo, {{"jguo", "结果", 270}, {"pyjma", "拼音简码", 130}, {"xhao", "序号", 50}});
     cxGrdCjjguo->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("共 %d 条")});
     cxGrdCjjguo->setSortingEnabled(false);
     cxGrdCjjguo->setQuery(&QryCjjguo);

@@ -4,6 +4,7 @@
 #include "core/TDM.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/GridColumns.h"
 #include "results/ChiefExaminationPage.h"
 #include "results/ResultEntryPage.h"
 
@@ -50,26 +51,36 @@ TFTjJguo_Jzlru::TFTjJguo_Jzlru(QWidget* parent)
         d->setCalendarPopup(true);
     }
     cxGrdRyuan = new ui::DataGrid;
-    const std::pair<const char*, const char*> persons[] = {
-        {"id", "档案号"},      {"xming", "姓名"},       {"xbie", "性别"},        {"csrqi", "出生日期"},
-        {"nling", "年龄"},     {"dwid", "所属单位"},    {"fzu", "分组"},         {"zdybhao", "自定义编号"},
-        {"whcdu", "文化程度"}, {"hyzkuang", "婚姻状况"}, {"mzu", "民族"},         {"xxing", "血型"},
-        {"sfzhao", "身份证号"}, {"jtdhua", "家庭电话"},  {"bgdhua", "办公电话"},  {"sji", "手机"},
-        {"yxiang", "邮箱"},    {"jguan", "籍贯"},       {"dzhi", "地址"},        {"ybian", "邮编"},
-        {"gzdwei", "工作单位"}, {"dlqkuang", "煅练情况"}, {"ysqkuang", "饮食情况"}, {"yan", "烟"},
-        {"jiu", "酒"},         {"jwbing", "既往病"},    {"jzbing", "家族病"},    {"pyjma", "拼音简码"},
-        {"rylbid", "人员类别"}};
-    for (const auto& [field, caption] : persons) {
-        const QString f = QString::fromLatin1(field), c = QString::fromUtf8(caption);
-        if (f == QLatin1String("dwid"))
-            cxGrdRyuan->addLookupColumn(f, c, QryDwei, QStringLiteral("id"), QStringLiteral("mcheng"), 140);
-        else if (f == QLatin1String("rylbid"))
-            cxGrdRyuan->addLookupColumn(f, c, QryRylbie, QStringLiteral("id"), QStringLiteral("mcheng"), 80);
-        else if (f == QLatin1String("csrqi"))
-            cxGrdRyuan->addColumn({.field = f, .caption = c, .width = 80, .format = QStringLiteral("yyyy-MM-dd")});
-        else
-            cxGrdRyuan->addColumn(f, c, f == QLatin1String("id") ? 66 : f == QLatin1String("xbie") || f == QLatin1String("nling") ? 50 : 80);
-    }
+    using ui::ColumnDef;
+    ui::AddColumns(*cxGrdRyuan, {{"id", "档案号", 66},
+                                 {"xming", "姓名", 80},
+                                 {"xbie", "性别", 50},
+                                 {"csrqi", "出生日期", 80, ColumnDef::Date},
+                                 {"nling", "年龄", 50},
+                                 {"dwid", "所属单位", 140, ColumnDef::Text, &QryDwei},
+                                 {"fzu", "分组", 80},
+                                 {"zdybhao", "自定义编号", 80},
+                                 {"whcdu", "文化程度", 80},
+                                 {"hyzkuang", "婚姻状况", 80},
+                                 {"mzu", "民族", 80},
+                                 {"xxing", "血型", 80},
+                                 {"sfzhao", "身份证号", 80},
+                                 {"jtdhua", "家庭电话", 80},
+                                 {"bgdhua", "办公电话", 80},
+                                 {"sji", "手机", 80},
+                                 {"yxiang", "邮箱", 80},
+                                 {"jguan", "籍贯", 80},
+                                 {"dzhi", "地址", 80},
+                                 {"ybian", "邮编", 80},
+                                 {"gzdwei", "工作单位", 80},
+                                 {"dlqkuang", "煅练情况", 80},
+                                 {"ysqkuang", "饮食情况", 80},
+                                 {"yan", "烟", 80},
+                                 {"jiu", "酒", 80},
+                                 {"jwbing", "既往病", 80},
+                                 {"jzbing", "家族病", 80},
+                                 {"pyjma", "拼音简码", 80},
+                                 {"rylbid", "人员类别", 80, ColumnDef::Text, &QryRylbie}});
     cxGrdRyuan->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
     cxGrdRyuan->sortBy(0);
     cxGrdRyuan->setQuery(&QryRyuan);
@@ -95,19 +106,18 @@ TFTjJguo_Jzlru::TFTjJguo_Jzlru(QWidget* parent)
 
     // 历次: the chosen person's visits.
     cxGrdLci = new ui::DataGrid;
-    const std::pair<const char*, const char*> visits[] = {
-        {"tjztai", "状态"}, {"jgbzhi", "结果"},  {"zjbzhi", "总检"},        {"tjhao", "体检号"},
-        {"zdybhao", "自定义编号"}, {"xming", "姓名"}, {"xbie", "性别"},   {"nling", "年龄"},
-        {"rylbmcheng", "人员类别"}, {"dwmcheng", "单位"}, {"sfsjian", "登记时间"}, {"tjsjian", "体检时间"}};
-    for (const auto& [field, caption] : visits) {
-        const QString f = QString::fromLatin1(field), c = QString::fromUtf8(caption);
-        if (f == QLatin1String("jgbzhi") || f == QLatin1String("zjbzhi"))
-            cxGrdLci->addCheckColumn(f, c, 36);
-        else if (f == QLatin1String("sfsjian") || f == QLatin1String("tjsjian"))
-            cxGrdLci->addColumn({.field = f, .caption = c, .width = 130, .format = QStringLiteral("yyyy-MM-dd hh:mm:ss")});
-        else
-            cxGrdLci->addColumn(f, c, 70);
-    }
+    ui::AddColumns(*cxGrdLci, {{"tjztai", "状态", 70},
+                               {"jgbzhi", "结果", 36, ColumnDef::Check},
+                               {"zjbzhi", "总检", 36, ColumnDef::Check},
+                               {"tjhao", "体检号", 70},
+                               {"zdybhao", "自定义编号", 70},
+                               {"xming", "姓名", 70},
+                               {"xbie", "性别", 70},
+                               {"nling", "年龄", 70},
+                               {"rylbmcheng", "人员类别", 70},
+                               {"dwmcheng", "单位", 70},
+                               {"sfsjian", "登记时间", 130, ColumnDef::DateTime},
+                               {"tjsjian", "体检时间", 130, ColumnDef::DateTime}});
     cxGrdLci->setMultiSelect(true);
     cxGrdLci->sortBy(3);
     cxGrdLci->setQuery(&QryLci);

@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Progress.h"
+#include "platform/ui/Validators.h"
 #include "reports/TFPrint_TjbgCxun.h"
 #include "reports/TFPrint_Tjbgao.h"
 #include "support/PrintedOutput.h"
@@ -278,6 +279,19 @@ TEST_F(ReportWindowTest, QueryRefusesAnArchiveNumberThatIsNoNumberAndQuotesTyped
     type(w.EdtXming, QStringLiteral("张'"));
     w.BtnQueryClick();
     EXPECT_EQ(dialogs.last().text, QStringLiteral("无查询结果！"));
+}
+
+// A filter box holds what the column it filters holds: a name or a number
+// as long as the column, an archive number up to the digits of an int (any
+// text, so that the window can say what is wrong with it).
+TEST_F(ReportWindowTest, QueryFilterBoxesHoldWhatTheirColumnsHold)
+{
+    reports::TFPrint_TjbgCxun w;
+    for (const auto& [box, bytes] : {std::pair{w.EdtXming, 50}, std::pair{w.EdtDahao, 10}, std::pair{w.EdtTjhao, 50}}) {
+        const auto* limit = dynamic_cast<const ui::GbkLengthValidator*>(box->validator());
+        ASSERT_NE(limit, nullptr);
+        EXPECT_EQ(limit->maxBytes(), bytes);
+    }
 }
 
 TEST_F(ReportWindowTest, QueryPrintsTheSelectedReportsWithCoverAndBodyAndNoLog)

@@ -9,6 +9,7 @@
 #include "results/ResultEntryPage.h"
 #include "results/TFSelect_JcJguo.h"
 #include "results/TFTjJguo_Fklru.h"
+#include "results/TFTjJguo_Jzlru.h"
 #include "results/TFZjlru.h"
 #include "results/VisitHeader.h"
 #include "support/HostileInput.h"
@@ -26,45 +27,56 @@ namespace {
 
 class HostileResults : public tj::test::ResultsTest {};
 
-TEST_F(HostileResults, TheDepartmentDoctorsResultsAndSummary)
+// The result cells and the department summary of both windows with a
+// result-entry page: the department doctor's own and the centralised entry
+// (every department, the doctor's 内科 shown first).
+TEST_F(HostileResults, TheDepartmentResultsAndSummaryOfBothEntryWindows)
 {
-    tj::results::TFTjJguo_Fklru w;
-    open(w);
-    auto* page = w.Page;
-    // The visit loaded and, once saved, unlocked again for the next text.
-    auto reopen = [&] {
-        search(w.Header->EdtTjhao, QStringLiteral("0-1"));
-        if (page->locked())
-            page->ChkBx_wcbzhi->click();
-    };
-    // Saved without generating the summary, so the box is stored as typed.
-    auto save = [&] {
-        dialogs.answer(false);
-        return page->BBtnSaveClick();
-    };
-    // Row 0 is 血糖 (a number is expected), row 1 心脏听诊 (free text).
-    auto resultCell = [&](int row, int item) {
-        return HostileField{
-            .name = QStringLiteral("检查结果 %1").arg(row),
-            .editor = [=] {
-                page->Editor->focus(row, QStringLiteral("jcjguo"));
-                return page->cxGrdTjJguo->currentEditor();
-            },
+    tj::results::TFTjJguo_Fklru single;
+    tj::results::TFTjJguo_Jzlru central;
+    const std::pair<tj::results::VisitWindow*, tj::results::ResultEntryPage*> windows[] = {{&single, single.Page},
+                                                                                           {&central, central.Results}};
+    for (const auto& [w, page] : windows) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        open(*w);
+        // The visit loaded and, once saved, unlocked again for the next text.
+        auto reopen = [=] {
+            search(w->Header->EdtTjhao, QStringLiteral("0-1"));
+            if (page->locked())
+                page->ChkBx_wcbzhi->click();
+        };
+        // Saved without generating the summary, so the box is stored as typed.
+        auto save = [=, this] {
+            dialogs.answer(false);
+            return page->BBtnSaveClick();
+        };
+        // Row 0 is 血糖 (a number is expected), row 1 心脏听诊 (free text).
+        auto resultCell = [&](int row, int item) {
+            return HostileField{
+                .name = QStringLiteral("检查结果 %1").arg(row),
+                .editor = [=] {
+                    page->Editor->focus(row, QStringLiteral("jcjguo"));
+                    return page->cxGrdTjJguo->currentEditor();
+                },
+                .save = save,
+                .stored = [=, this] {
+                    return text(SqlText::format("select jcjguo from tjian_jguo where tjhao='0-1' and xmid=%d", item));
+                },
+                .prepare = reopen,
+            };
+        };
+        const HostileField summary{
+            .name = QStringLiteral("科室小结"),
+            .editor = [=] { return page->RchEdt_xjie; },
             .save = save,
             .stored = [=, this] {
-                return text(SqlText::format("select jcjguo from tjian_jguo where tjhao='0-1' and xmid=%d", item));
+                return text(SqlText::format("select xjie from tjian_jguo_xjie where tjhao='0-1' and ksid=%d", nk));
             },
             .prepare = reopen,
         };
-    };
-    const HostileField summary{
-        .name = QStringLiteral("科室小结"),
-        .editor = [=] { return page->RchEdt_xjie; },
-        .save = save,
-        .stored = [=, this] { return text(SqlText::format("select xjie from tjian_jguo_xjie where tjhao='0-1' and ksid=%d", nk)); },
-        .prepare = reopen,
-    };
-    EXPECT_TRUE(Held(tj::test::TypeHostileInput({resultCell(0, xt), resultCell(1, xzt), summary}, dialogs)));
+        EXPECT_TRUE(Held(tj::test::TypeHostileInput({resultCell(0, xt), resultCell(1, xzt), summary}, dialogs)));
+        w->close();
+    }
 }
 
 // The picker hands its composition to the result cell only when the cell can hold it.

@@ -585,10 +585,16 @@ void MaintenanceController::BBtnDelClick()
     if (!deleteQuestion_.isEmpty()
         && !Dialogs::instance().question(deleteQuestion_, Caption::Confirm, Icon::Question, deleteDefaultYes_))
         return;
-    if (deleteRow)
+    if (deleteRow) {
         deleteRow();
-    else
+    } else if (alongWithDelete) {
+        db::Transaction t(set_.connection());
+        alongWithDelete();
         set_.deleteCurrent();
+        t.commit();
+    } else {
+        set_.deleteCurrent();
+    }
     if (afterDelete)
         afterDelete();
 }

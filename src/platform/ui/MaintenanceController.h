@@ -143,6 +143,9 @@ public:
     std::function<void()> afterSave;                           // after a successful post
     std::function<QString(const QString&)> postErrorText;      // text shown for a refused post
     std::function<void()> deleteRow;                           // replaces the data set's delete
+    // Statements run before the row's delete in one transaction with it (its
+    // detail rows): a failure of either leaves both as they were stored.
+    std::function<void()> alongWithDelete;
     std::function<void()> afterDelete;
     std::function<void(bool editing)> stateHook;               // after the controls followed the state
     std::function<void()> closeWindow;                         // 关闭; default closes the window

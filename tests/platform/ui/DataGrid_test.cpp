@@ -1,8 +1,10 @@
 // The grid over a real data set: grouping with lookup names, footers,
-// selection order, current-row sync, filter, in-place editing and styles.
+// selection order, current-row sync, filter, in-place editing and styles,
+// columns declared as a table.
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GridColumns.h"
 #include "support/DbFixture.h"
 
 #include <QAbstractItemModel>
@@ -88,6 +90,43 @@ TEST_F(DataGridTest, GroupsByLookupColumnAscendingWithFooterSummaries)
     set.open();
     EXPECT_FALSE(grid.isGroupExpanded(1));
     EXPECT_EQ(grid.summaryText(0), QStringLiteral("共 4 条"));
+}
+
+// A grid's columns declared as one table: each kind shows, aligns and
+// edits its value as a column made field by field did.
+TEST_F(DataGridTest, AColumnTableDeclaresFormatAlignmentEditingAndVisibility)
+{
+    using tj::ui::ColumnDef;
+    DataGrid table;
+    const int first = tj::ui::AddColumns(table, {{"id", "编号", 50, ColumnDef::Whole},
+                                                 {"je", "应收", 80, ColumnDef::Money | ColumnDef::ReadOnly},
+                                                 {"je", "折扣", 80, ColumnDef::Rate},
+                                                 {"je", "比率", 80, ColumnDef::Percent},
+                                                 {"bz", "标志", 40, ColumnDef::Check},
+                                                 {"lb", "类别", 90, ColumnDef::Hidden, &list},
+                                                 {"mcheng", "行", 60, ColumnDef::Centred, nullptr,
+                                                  [](int row) { return QStringLiteral("第%1行").arg(row + 1); }}});
+    table.setQuery(&set);
+    EXPECT_EQ(first, 0);
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter, right = Qt::AlignRight | Qt::AlignVCenter;
+    const struct {
+        const char* text;
+        Qt::Alignment alignment;
+        bool editable, visible;
+    } expected[] = {{"1", right, true, true},          {"10.01", right, false, true},
+                    {"10.0050", right, true, true},    {"10.01%", right, true, true},
+                    {"√", Qt::AlignCenter, true, true}, {"体检业务科室", left, true, false},
+                    {"第1行", Qt::AlignCenter, false, true}};
+    ASSERT_EQ(table.columnCount(), int(std::size(expected)));
+    for (int c = 0; c < table.columnCount(); ++c) {
+        SCOPED_TRACE(table.column(c).caption.toStdString());
+        EXPECT_EQ(table.displayText(0, c), QString::fromUtf8(expected[c].text));
+        EXPECT_EQ(table.column(c).alignment, expected[c].alignment);
+        EXPECT_EQ(table.column(c).editable, expected[c].editable);
+        EXPECT_EQ(table.column(c).visible, expected[c].visible);
+    }
+    EXPECT_EQ(table.column(4).kind, GridColumn::Kind::Check);
+    EXPECT_EQ(tj::ui::AddColumns(table, {{"pyjma", "拼音简码", 60}}), 7);
 }
 
 TEST_F(DataGridTest, SelectionComesBackInDisplayOrderAndSortingReordersRows)
