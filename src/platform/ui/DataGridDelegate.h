@@ -118,6 +118,19 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (grid_->model_->groupOf(index) < 0) {
+            // A selected row that carries a row colour (a registered person, a
+            // printed sheet) keeps it visibly: it is selected in a darker shade
+            // of its own colour, so selecting every row does not hide which
+            // rows are marked.
+            const QVariant background = index.data(Qt::BackgroundRole);
+            if ((option.state & QStyle::State_Selected) && background.isValid()) {
+                QStyleOptionViewItem marked(option);
+                const QColor shade = background.value<QBrush>().color().darker(150);
+                marked.palette.setColor(QPalette::Active, QPalette::Highlight, shade);
+                marked.palette.setColor(QPalette::Inactive, QPalette::Highlight, shade);
+                QStyledItemDelegate::paint(painter, marked, index);
+                return;
+            }
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }

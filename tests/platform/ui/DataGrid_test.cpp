@@ -169,6 +169,27 @@ TEST_F(DataGridTest, PrefixFilterAndChecksAndHighlight)
     EXPECT_FALSE(grid.view()->model()->index(1, 1).data(Qt::BackgroundRole).isValid());
 }
 
+// Selecting every row must not hide which rows carry the highlight: a
+// selected marked row is painted differently from a selected plain one.
+TEST_F(DataGridTest, SelectedRowsKeepTheirHighlightVisible)
+{
+    grid.setHighlight([this](int row) { return grid.isChecked(row, bzCol); });
+    grid.resize(400, 200);
+    grid.show();
+    grid.selectRows({0, 1, 2, 3});
+    QApplication::processEvents();
+    const QImage picture = grid.view()->viewport()->grab().toImage();
+    auto colourOf = [&](int row) {
+        const QRect r = grid.view()->visualRect(grid.view()->model()->index(row, 1));
+        return picture.pixelColor(r.right() - 3, r.center().y());
+    };
+    const QColor selectedPlain = colourOf(1);
+    const QColor selectedMarked = colourOf(0);
+    EXPECT_NE(selectedMarked, selectedPlain);
+    EXPECT_NE(selectedMarked, QColor(250, 201, 177));
+    EXPECT_NE(colourOf(3), colourOf(2));
+}
+
 TEST_F(DataGridTest, InPlaceEditsArePostedWhenTheGridLeavesTheRow)
 {
     tj::ui::ScriptedDialogs dialogs;
