@@ -45,7 +45,7 @@ TFPrint_DwTjryCxun::TFPrint_DwTjryCxun(QWidget* parent) : QueryWindow(QStringLit
 
     ui::AddColumns(*Grid, {{"dwmcheng", "单位", 180},
                            {"id", "档案号", 60, ui::ColumnDef::Whole},
-                           {"tjhao", "体检号", 80},
+                           {"tjhao", "体检号", 80, ui::ColumnDef::Numbered},
                            {"xming", "姓名", 70},
                            {"xbie", "性别", 40},
                            {"nling", "年龄", 40, ui::ColumnDef::Whole},

@@ -29,7 +29,7 @@ TFPrint_DwZjJyBbiao::TFPrint_DwZjJyBbiao(QWidget* parent)
     ui::AddColumns(*Grid, {{"tjztai", "状态", 40},
                            {"jgbzhi", "结果", 40, ui::ColumnDef::Check},
                            {"zjbzhi", "总检", 40, ui::ColumnDef::Check},
-                           {"tjhao", "体检号", 80},
+                           {"tjhao", "体检号", 80, ui::ColumnDef::Numbered},
                            {"zdybhao", "自定义编号", 80},
                            {"xming", "姓名", 80},
                            {"xbie", "性别", 40},

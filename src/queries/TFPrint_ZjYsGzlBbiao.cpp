@@ -49,7 +49,7 @@ TFPrint_ZjYsGzlBbiao::TFPrint_ZjYsGzlBbiao(QWidget* parent)
 
     ui::AddColumns(*Grid, {{"zjysheng", "总检医生", 100}, {"rshu", "总检人数", 100, ui::ColumnDef::Whole}});
     Grid->addSummary({1, ui::GridSummary::Kind::Sum, QStringLiteral("0")});
-    ui::AddColumns(*GridMx, {{"tjhao", "体检号", 100},
+    ui::AddColumns(*GridMx, {{"tjhao", "体检号", 100, ui::ColumnDef::Numbered},
                              {"xming", "姓名", 100},
                              {"xbie", "性别", 50},
                              {"nling", "年龄", 50, ui::ColumnDef::Whole},

@@ -38,7 +38,7 @@ std::vector<ui::ColumnDef> guideColumns(bool withPrinted)
     std::vector<ColumnDef> c = {{"tjztai", "状态", 50},
                                 {"jgbzhi", "结果", 40, ColumnDef::Check},
                                 {"zjbzhi", "总检", 40, ColumnDef::Check},
-                                {"tjhao", "体检号", 90},
+                                {"tjhao", "体检号", 90, ui::ColumnDef::Numbered},
                                 {"zdybhao", "自定义编号", 80},
                                 {"xming", "姓名", 70},
                                 {"xbie", "性别", 40},

@@ -44,7 +44,7 @@ LabFormWindow::LabFormWindow(const QString& caption, Finder finder, QWidget* par
     addVisitColumns({{"tjztai", "状态", 50},
                      {"jgbzhi", "结果", 40, ColumnDef::Check},
                      {"zjbzhi", "总检", 40, ColumnDef::Check},
-                     {"tjhao", "体检号", 90},
+                     {"tjhao", "体检号", 90, ui::ColumnDef::Numbered},
                      {"xming", "姓名", 70},
                      {"xbie", "性别", 40},
                      {"nling", "年龄", 40},

@@ -16,7 +16,7 @@ const ui::ColumnDef& columnOf(const QString& field)
         {"tjztai", "状态", 50, fixed},
         {"jgbzhi", "结果", 40, ColumnDef::Check | fixed},
         {"zjbzhi", "总检", 40, ColumnDef::Check | fixed},
-        {"tjhao", "体检号", 90, fixed},
+        {"tjhao", "体检号", 90, ColumnDef::Numbered | fixed},
         {"id", "收费流水号", 80, ColumnDef::Whole | fixed},
         {"zdybhao", "自定义编号", 90, fixed},
         {"xming", "姓名", 80, fixed},

@@ -162,7 +162,7 @@ ChiefExaminationPage::ChiefExaminationPage(ui::WorkingWindow* window, db::Query&
     cxGrdWjks->setQuery(&QryWjks);
     cxGrdWjks->setFixedHeight(130);
     cxGrdWjxm = new ui::DataGrid;
-    ui::AddColumns(*cxGrdWjxm, {{"tjhao", "体检号", 80},
+    ui::AddColumns(*cxGrdWjxm, {{"tjhao", "体检号", 80, ui::ColumnDef::Numbered},
                                 {"ksmcheng", "科室", 80},
                                 {"zhxmmcheng", "组合项目", 80},
                                 {"xmmcheng", "体检项目", 80},

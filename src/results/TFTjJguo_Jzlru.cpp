@@ -109,7 +109,7 @@ TFTjJguo_Jzlru::TFTjJguo_Jzlru(QWidget* parent)
     ui::AddColumns(*cxGrdLci, {{"tjztai", "状态", 70},
                                {"jgbzhi", "结果", 36, ColumnDef::Check},
                                {"zjbzhi", "总检", 36, ColumnDef::Check},
-                               {"tjhao", "体检号", 70},
+                               {"tjhao", "体检号", 70, ui::ColumnDef::Numbered},
                                {"zdybhao", "自定义编号", 70},
                                {"xming", "姓名", 70},
                                {"xbie", "性别", 70},

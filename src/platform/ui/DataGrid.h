@@ -59,6 +59,9 @@ struct GridColumn {
     // instead of the field's value (a read-only column of values the data
     // set does not hold).
     std::function<QString(int row)> text;
+    // Sorting compares runs of digits by their value, so that examination
+    // numbers come as a clerk counts them (1-2 before 1-10).
+    bool numbered = false;
 };
 
 struct GridSummary {

@@ -58,7 +58,7 @@ public:
             std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
                 if (a == inserting || b == inserting)
                     return b == inserting && a != inserting;
-                const int c = compareValues(sortValue(a, col), sortValue(b, col));
+                const int c = compareForSort(a, b, col);
                 return asc ? c < 0 : c > 0;
             });
         }
@@ -105,6 +105,15 @@ public:
         if (row == q->recNo() && (q->state() == db::Query::State::Edit || q->state() == db::Query::State::Insert))
             return q->currentValue(f);
         return q->value(row, f);
+    }
+
+    // Order of two data-set rows by one column, as the grid sorts them.
+    int compareForSort(int a, int b, int column) const
+    {
+        const db::Value va = sortValue(a, column), vb = sortValue(b, column);
+        if (grid_->columns_[std::size_t(column)].numbered && !va.isNull() && !vb.isNull())
+            return grid::compareNumbered(va.toString(), vb.toString());
+        return compareValues(va, vb);
     }
 
     db::Value sortValue(int row, int column) const
@@ -310,10 +319,9 @@ public:
             const std::vector<int>& list = g >= 0 ? groups_[std::size_t(g)].rows : flat_;
             const int col = grid_->sortColumn_;
             const int sign = grid_->sortAscending_ ? 1 : -1;
-            if (i > 0 && sign * compareValues(sortValue(list[std::size_t(i - 1)], col), sortValue(row, col)) > 0)
+            if (i > 0 && sign * compareForSort(list[std::size_t(i - 1)], row, col) > 0)
                 return true;
-            if (i + 1 < int(list.size())
-                && sign * compareValues(sortValue(row, col), sortValue(list[std::size_t(i + 1)], col)) > 0)
+            if (i + 1 < int(list.size()) && sign * compareForSort(row, list[std::size_t(i + 1)], col) > 0)
                 return true;
         }
         return false;

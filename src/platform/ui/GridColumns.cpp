@@ -15,6 +15,7 @@ int AddColumns(DataGrid& grid, const std::vector<ColumnDef>& columns)
         c.visible = !(def.kind & ColumnDef::Hidden);
         c.editable = !(def.kind & ColumnDef::ReadOnly) && !def.text;
         c.lookup = def.lookup;
+        c.numbered = (def.kind & ColumnDef::Numbered) != 0;
         c.text = def.text;
         const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
         switch (def.kind & 0xff) {

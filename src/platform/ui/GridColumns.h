@@ -33,6 +33,7 @@ struct ColumnDef {
         Centred,     // as stored, centred (short marks)
         ReadOnly = 0x100,  // never edited in an editable grid
         Hidden = 0x200,    // not shown (a group column, a field the window reads)
+        Numbered = 0x400,  // sorted with digit runs by value (examination numbers)
     };
 
     QString field;

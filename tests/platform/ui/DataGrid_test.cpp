@@ -3,6 +3,7 @@
 // columns declared as a table.
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataGridFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/GridColumns.h"
 #include "support/DbFixture.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QTreeView>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using tj::db::Query;
 using tj::db::Value;
@@ -188,6 +190,37 @@ TEST_F(DataGridTest, SelectedRowsKeepTheirHighlightVisible)
     EXPECT_NE(selectedMarked, selectedPlain);
     EXPECT_NE(selectedMarked, QColor(250, 201, 177));
     EXPECT_NE(colourOf(3), colourOf(2));
+}
+
+// Examination numbers sort as a clerk counts them; the rest of a text keeps
+// the database's order.
+TEST(GridNumberedOrder, DigitRunsCountByValue)
+{
+    const std::tuple<const char*, const char*, int> pairs[] = {
+        {"1-2", "1-10", -1}, {"1-10", "1-10", 0}, {"2-1", "10-1", -1}, {"0-99", "1-1", -1},
+        {"1-007", "1-7", -1}, {"1-7", "1-8", -1}, {"a-2", "B-1", -1}, {"1-2", "1-2a", -1},
+        {"张三2", "张三10", -1}, {"李四", "张三", -1}, {"", "0", -1}};
+    for (const auto& [a, b, order] : pairs) {
+        EXPECT_EQ(tj::ui::grid::compareNumbered(QString::fromUtf8(a), QString::fromUtf8(b)), order) << a << " " << b;
+        EXPECT_EQ(tj::ui::grid::compareNumbered(QString::fromUtf8(b), QString::fromUtf8(a)), -order) << b << " " << a;
+    }
+}
+
+TEST_F(DataGridTest, ANumberedColumnSortsExaminationNumbersByValue)
+{
+    for (const char* number : {"1-10", "1-2", "10-1", "2-1", "1-1"})
+        db.execute(QStringLiteral("insert into gridt(mcheng) values('%1')").arg(QLatin1String(number)));
+    set.close();
+    set.setSql(QStringLiteral("select * from gridt where mcheng like '%-%' order by id"));
+    set.open();
+    DataGrid numbered;
+    tj::ui::AddColumns(numbered, {{"mcheng", "体检号", 80, tj::ui::ColumnDef::Numbered}});
+    numbered.setQuery(&set);
+    numbered.sortBy(0);
+    QStringList shown;
+    for (int row : numbered.displayRows())
+        shown << numbered.displayText(row, 0);
+    EXPECT_EQ(shown, QStringList({"1-1", "1-2", "1-10", "2-1", "10-1"}));
 }
 
 TEST_F(DataGridTest, InPlaceEditsArePostedWhenTheGridLeavesTheRow)
