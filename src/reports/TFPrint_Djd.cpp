@@ -7,6 +7,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/TQrDjd.h"
+#include "reports/VisitColumns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,24 +33,12 @@ const char* const NumberVisitsSql =
     "b.djbzhi=1 and a.tjhao='%s' ";
 
 // The visit list of both windows; the unit window adds the printed number.
-std::vector<ui::ColumnDef> guideColumns(bool withPrinted)
+QStringList guideColumns(bool withPrinted)
 {
-    using ui::ColumnDef;
-    std::vector<ColumnDef> c = {{"tjztai", "状态", 50},
-                                {"jgbzhi", "结果", 40, ColumnDef::Check},
-                                {"zjbzhi", "总检", 40, ColumnDef::Check},
-                                {"tjhao", "体检号", 90, ui::ColumnDef::Numbered},
-                                {"zdybhao", "自定义编号", 80},
-                                {"xming", "姓名", 70},
-                                {"xbie", "性别", 40},
-                                {"nling", "年龄", 40},
-                                {"rylbmcheng", "人员类别", 80},
-                                {"dwmcheng", "单位", 180},
-                                {"sfsjian", "登记时间", 140, ColumnDef::DateTime},
-                                {"tjsjian", "体检时间", 140, ColumnDef::DateTime}};
+    QStringList fields = VisitListFields();
     if (withPrinted)
-        c.push_back({"dytjhao", "打印体检号", 80, ColumnDef::Hidden});
-    return c;
+        fields << QStringLiteral("dytjhao");
+    return fields;
 }
 
 }  // namespace

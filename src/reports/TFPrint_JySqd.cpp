@@ -40,18 +40,10 @@ LabFormWindow::LabFormWindow(const QString& caption, Finder finder, QWidget* par
     : VisitPrintWindow(caption, finder, parent), Categories(core::TDM::instance().Connection())
 {
     closeOnClose({&Categories.query()});
-    using ui::ColumnDef;
-    addVisitColumns({{"tjztai", "状态", 50},
-                     {"jgbzhi", "结果", 40, ColumnDef::Check},
-                     {"zjbzhi", "总检", 40, ColumnDef::Check},
-                     {"tjhao", "体检号", 90, ui::ColumnDef::Numbered},
-                     {"xming", "姓名", 70},
-                     {"xbie", "性别", 40},
-                     {"nling", "年龄", 40},
-                     {"dwmcheng", "单位", 160},
-                     {"sfsjian", "登记时间", 140, ColumnDef::DateTime},
-                     {"tjsjian", "体检时间", 140, ColumnDef::DateTime},
-                     {"tjlbmcheng", "体检类别", 80}});
+    addVisitColumns({QStringLiteral("tjztai"), QStringLiteral("jgbzhi"), QStringLiteral("zjbzhi"),
+                     QStringLiteral("tjhao"), QStringLiteral("xming"), QStringLiteral("xbie"), QStringLiteral("nling"),
+                     QStringLiteral("dwmcheng"), QStringLiteral("sfsjian"), QStringLiteral("tjsjian"),
+                     QStringLiteral("tjlbmcheng")});
 
     // The categories on the right, behind a splitter.
     auto* split = new QSplitter(this);

@@ -28,6 +28,8 @@ const ui::ColumnDef& columnOf(const QString& field)
         {"sfsjian", "登记时间", 135, ColumnDef::DateTime | fixed},
         {"tjsjian", "体检时间", 135, ColumnDef::DateTime | fixed},
         {"ryid", "人员编号", 70, ColumnDef::Whole | fixed},
+        {"tjlbmcheng", "体检类别", 80, fixed},
+        {"dytjhao", "打印体检号", 80, ColumnDef::Hidden},
     };
     for (const ColumnDef& c : columns)
         if (c.field == field)

@@ -18,7 +18,8 @@ namespace tj::reports {
 // Adds the columns of the fields, in the order given: tjztai 状态, jgbzhi 结果,
 // zjbzhi 总检, tjhao 体检号, id 收费流水号, zdybhao 自定义编号, xming 姓名,
 // xbie 性别, nling 年龄, rylbmcheng 人员类别, ssje 实收金额, dwmcheng 单位,
-// sfsjian 登记时间, tjsjian 体检时间, ryid 人员编号.
+// sfsjian 登记时间, tjsjian 体检时间, ryid 人员编号, tjlbmcheng 体检类别, and
+// dytjhao (the printed number, hidden).
 void AddVisitColumns(ui::DataGrid* grid, const QStringList& fields);
 
 // The usual list: 状态 to 体检时间 (without 收费流水号 and 实收金额).

@@ -3,7 +3,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/GridColumns.h"
+#include "reports/VisitColumns.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -25,9 +25,9 @@ VisitPrintWindow::VisitPrintWindow(const QString& caption, Finder finder, QWidge
     connect(BtnPrint, &QPushButton::clicked, this, &VisitPrintWindow::BtnPrintVisitsClick);
 }
 
-void VisitPrintWindow::addVisitColumns(const std::vector<ui::ColumnDef>& columns)
+void VisitPrintWindow::addVisitColumns(const QStringList& fields)
 {
-    ui::AddColumns(*Grid, columns);
+    AddVisitColumns(Grid, fields);
     const int number = Grid->columnIndex(QStringLiteral("tjhao"));
     if (number >= 0) {
         Grid->addSummary({number, ui::GridSummary::Kind::Count, QStringLiteral("%d")});

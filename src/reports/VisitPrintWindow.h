@@ -45,7 +45,7 @@ public slots:
 
 protected:
     // Adds the visit grid's columns (tjhao sorted, footer count under it).
-    void addVisitColumns(const std::vector<ui::ColumnDef>& columns);
+    void addVisitColumns(const QStringList& fields);
     // Sets the preview check box's caption and places it.
     void addPreview(const QString& caption);
     virtual QString NothingSelectedMessage() const = 0;

@@ -4,7 +4,7 @@
 #include "core/TDM.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/GridColumns.h"
+#include "reports/VisitColumns.h"
 #include "results/ChiefExaminationPage.h"
 #include "results/ResultEntryPage.h"
 
@@ -51,38 +51,7 @@ TFTjJguo_Jzlru::TFTjJguo_Jzlru(QWidget* parent)
         d->setCalendarPopup(true);
     }
     cxGrdRyuan = new ui::DataGrid;
-    using ui::ColumnDef;
-    ui::AddColumns(*cxGrdRyuan, {{"id", "档案号", 66},
-                                 {"xming", "姓名", 80},
-                                 {"xbie", "性别", 50},
-                                 {"csrqi", "出生日期", 80, ColumnDef::Date},
-                                 {"nling", "年龄", 50},
-                                 {"dwid", "所属单位", 140, ColumnDef::Text, &QryDwei},
-                                 {"fzu", "分组", 80},
-                                 {"zdybhao", "自定义编号", 80},
-                                 {"whcdu", "文化程度", 80},
-                                 {"hyzkuang", "婚姻状况", 80},
-                                 {"mzu", "民族", 80},
-                                 {"xxing", "血型", 80},
-                                 {"sfzhao", "身份证号", 80},
-                                 {"jtdhua", "家庭电话", 80},
-                                 {"bgdhua", "办公电话", 80},
-                                 {"sji", "手机", 80},
-                                 {"yxiang", "邮箱", 80},
-                                 {"jguan", "籍贯", 80},
-                                 {"dzhi", "地址", 80},
-                                 {"ybian", "邮编", 80},
-                                 {"gzdwei", "工作单位", 80},
-                                 {"dlqkuang", "煅练情况", 80},
-                                 {"ysqkuang", "饮食情况", 80},
-                                 {"yan", "烟", 80},
-                                 {"jiu", "酒", 80},
-                                 {"jwbing", "既往病", 80},
-                                 {"jzbing", "家族病", 80},
-                                 {"pyjma", "拼音简码", 80},
-                                 {"rylbid", "人员类别", 80, ColumnDef::Text, &QryRylbie}});
-    cxGrdRyuan->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("%d")});
-    cxGrdRyuan->sortBy(0);
+    reports::AddPersonColumns(cxGrdRyuan, QryDwei, QryRylbie);
     cxGrdRyuan->setQuery(&QryRyuan);
     connect(cxGrdRyuan, &ui::DataGrid::rowClicked, this, &TFTjJguo_Jzlru::cxGrdDBTbVw_RyuanCellClick);
     SpaceClicks(cxGrdRyuan, [this](int row) { cxGrdDBTbVw_RyuanCellClick(row); });
@@ -106,20 +75,9 @@ TFTjJguo_Jzlru::TFTjJguo_Jzlru(QWidget* parent)
 
     // 历次: the chosen person's visits.
     cxGrdLci = new ui::DataGrid;
-    ui::AddColumns(*cxGrdLci, {{"tjztai", "状态", 70},
-                               {"jgbzhi", "结果", 36, ColumnDef::Check},
-                               {"zjbzhi", "总检", 36, ColumnDef::Check},
-                               {"tjhao", "体检号", 70, ui::ColumnDef::Numbered},
-                               {"zdybhao", "自定义编号", 70},
-                               {"xming", "姓名", 70},
-                               {"xbie", "性别", 70},
-                               {"nling", "年龄", 70},
-                               {"rylbmcheng", "人员类别", 70},
-                               {"dwmcheng", "单位", 70},
-                               {"sfsjian", "登记时间", 130, ColumnDef::DateTime},
-                               {"tjsjian", "体检时间", 130, ColumnDef::DateTime}});
+    reports::AddVisitColumns(cxGrdLci, reports::VisitListFields());
     cxGrdLci->setMultiSelect(true);
-    cxGrdLci->sortBy(3);
+    cxGrdLci->sortBy(cxGrdLci->columnIndex(QStringLiteral("tjhao")));
     cxGrdLci->setQuery(&QryLci);
 
     TabsLeft = new QTabWidget;
