@@ -35,6 +35,7 @@ public:
     void rollback() override;
     bool inTransaction() const override;
     QString backendName() const override;
+    void executeNative(const QString& sql) override;
     std::vector<db::ColumnInfo> tableColumns(const QString& table) override;
     db::Value lastIdentity() override;
 

@@ -78,6 +78,8 @@ std::vector<ScriptBatch> splitScript(const QString& script)
                     batch.backend = ScriptBatch::Backend::SqlServer;
                 else if (b == QLatin1String("sqlite"))
                     batch.backend = ScriptBatch::Backend::SqliteNative;
+                else if (b == QLatin1String("postgresql"))
+                    batch.backend = ScriptBatch::Backend::PostgresNative;
                 else
                     throw SchemaError(QStringLiteral("脚本第 %1 行：未知的数据库类型 %2").arg(batch.firstLine).arg(b));
             }
@@ -105,17 +107,23 @@ QString demoScript()
 
 void runScript(db::Connection& connection, const QString& script, const QString& scriptName)
 {
-    auto* sqlite = dynamic_cast<db::SqliteConnection*>(&connection);
+    const QString backend = connection.backendName();
+    const bool sqlite = backend == QLatin1String("SQLite");
+    const bool postgres = backend == QLatin1String("PostgreSQL");
     for (const ScriptBatch& batch : splitScript(script)) {
         try {
             switch (batch.backend) {
             case ScriptBatch::Backend::SqlServer:
-                if (!sqlite)
+                if (!sqlite && !postgres)
                     connection.execute(batch.text);
                 break;
             case ScriptBatch::Backend::SqliteNative:
                 if (sqlite)
-                    sqlite->executeNative(batch.text);
+                    connection.executeNative(batch.text);
+                break;
+            case ScriptBatch::Backend::PostgresNative:
+                if (postgres)
+                    connection.executeNative(batch.text);
                 break;
             case ScriptBatch::Backend::Any:
                 connection.execute(batch.text);

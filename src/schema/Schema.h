@@ -26,7 +26,7 @@ private:
 
 // One batch of a script (the text between GO lines).
 struct ScriptBatch {
-    enum class Backend { Any, SqlServer, SqliteNative };
+    enum class Backend { Any, SqlServer, SqliteNative, PostgresNative };
     Backend backend = Backend::Any;
     QString text;
     int firstLine = 0;  // 1-based line of the script where the batch starts
@@ -34,8 +34,9 @@ struct ScriptBatch {
 
 // Splits a script at lines holding only GO (any case, blanks around). A
 // batch whose first non-blank line is "-- backend: sqlserver" runs on SQL
-// Server only; "-- backend: sqlite" marks native SQLite text. Batches holding
-// only comments are left out.
+// Server only; "-- backend: sqlite" marks native SQLite text and
+// "-- backend: postgresql" native PostgreSQL text. Batches holding only
+// comments are left out.
 std::vector<ScriptBatch> splitScript(const QString& script);
 
 // The scripts as shipped inside the program.
@@ -43,9 +44,9 @@ QString schemaScript();     // tables, indexes, trigger
 QString firstRowsScript();  // rows every new database needs
 QString demoScript();       // demonstration catalogue, units, staff, users
 
-// Runs each batch meant for the connection's backend; native SQLite batches
-// go to SqliteConnection::executeNative. An error names the script line of
-// the failing batch and carries the database's message.
+// Runs each batch meant for the connection's backend; native batches go to
+// Connection::executeNative. An error names the script line of the failing
+// batch and carries the database's message.
 void runScript(db::Connection& connection, const QString& script, const QString& scriptName);
 
 // Creates every table of an empty database and its first rows, in one

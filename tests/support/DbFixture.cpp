@@ -1,5 +1,6 @@
 #include "support/DbFixture.h"
 
+#include "platform/db/PgConnection.h"
 #include "platform/db/SqlText.h"
 #include "schema/Schema.h"
 
@@ -27,10 +28,15 @@ TestDatabase::TestDatabase(bool withDemoData, const QString& name)
 {
     if (!dir_.isValid())
         throw std::runtime_error("cannot create a temporary folder for the test database");
+    QDir(dir_.path()).mkpath(QStringLiteral("data"));
+    if (onServer()) {
+        server_ = std::make_unique<ServerDatabase>(withDemoData ? ServerDatabase::Content::Demo : ServerDatabase::Content::Template);
+        connection_ = server_->connect();
+        return;
+    }
     const QString source = templateDatabasePath();
     if (!QFileInfo::exists(source))
         throw std::runtime_error(("template database missing (build target tj_template_db): " + source).toStdString());
-    QDir(dir_.path()).mkpath(QStringLiteral("data"));
     QFile::copy(source, QDir(dir_.path()).filePath(QStringLiteral("data/template.db")));
     path_ = tj::schema::createDatabaseFromTemplate(name, dir_.path());
     connection_ = std::make_unique<tj::db::SqliteConnection>(path_);
@@ -45,8 +51,15 @@ TestDatabase::~TestDatabase()
         connection_->close();
 }
 
-std::unique_ptr<tj::db::SqliteConnection> TestDatabase::openAnother() const
+QString TestDatabase::conninfo() const
 {
+    return server_ ? server_->conninfo() : QString();
+}
+
+std::unique_ptr<tj::db::Connection> TestDatabase::openAnother() const
+{
+    if (server_)
+        return server_->connect();
     auto c = std::make_unique<tj::db::SqliteConnection>(path_);
     c->open();
     return c;

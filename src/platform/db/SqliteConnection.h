@@ -78,7 +78,7 @@ public:
 
     // Runs native SQLite text unchanged (several statements allowed), for
     // the parts of a script written for this backend only (e.g. triggers).
-    void executeNative(const QString& sql);
+    void executeNative(const QString& sql) override;
 
     QString path() const;
     // Opened read-only (the file or its folder is not writable).
@@ -93,7 +93,7 @@ public:
     // The embedded server's clock, which getdate() reads: the workstation's
     // clock, or a fixed moment (tests of what happens at a given server
     // time); an invalid QDateTime restores the workstation's clock. It holds
-    // for every embedded connection of the process.
+    // for every connection of the process (setFixedServerTime).
     static void setServerTime(const QDateTime& fixed);
 
     // The raw handle (open connections only), for tools and benchmarks.
