@@ -51,6 +51,13 @@ TestDatabase::~TestDatabase()
         connection_->close();
 }
 
+tj::db::SqliteConnection& TestDatabase::sqlite()
+{
+    if (server_)
+        throw std::logic_error("the test database is on the server, not an embedded file");
+    return static_cast<tj::db::SqliteConnection&>(*connection_);
+}
+
 QString TestDatabase::conninfo() const
 {
     return server_ ? server_->conninfo() : QString();

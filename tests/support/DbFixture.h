@@ -122,6 +122,9 @@ public:
     TestDatabase& operator=(const TestDatabase&) = delete;
 
     tj::db::Connection& connection() { return *connection_; }
+    // The embedded connection, for tests about the embedded file itself
+    // (embedded backend only).
+    tj::db::SqliteConnection& sqlite();
     Backend backend() const { return server_ ? Backend::Postgres : Backend::Embedded; }
     // The embedded database file (empty on the server).
     QString path() const { return path_; }

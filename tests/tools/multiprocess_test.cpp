@@ -209,7 +209,7 @@ TEST_F(Workstations, FourProcessesRegisterAndOneIsKilledInTheMiddleOfABatch)
     }
     EXPECT_EQ(HighestIssued(db.connection(), unitA), a1.size() + killedDone);
     EXPECT_EQ(HighestIssued(db.connection(), 0), 30);
-    EXPECT_TRUE(db.connection().checkIntegrity().isEmpty());
+    EXPECT_TRUE(db.sqlite().checkIntegrity().isEmpty());
 }
 
 TEST_F(Workstations, ABackupTakenWhileAnotherProcessRegistersOpensAndIsSound)

@@ -49,6 +49,11 @@ void Connection::executeNative(const QString&)
     throw SqlError(QStringLiteral("%1 runs no native SQL text.").arg(backendName()));
 }
 
+ResultSet Connection::queryNative(const QString&)
+{
+    throw SqlError(QStringLiteral("%1 runs no native SQL text.").arg(backendName()));
+}
+
 namespace {
 std::mutex fixedTimeMutex;
 QDateTime fixedTime;

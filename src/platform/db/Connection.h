@@ -144,6 +144,9 @@ public:
     // allowed), for the parts of a script written for one backend only
     // (e.g. triggers). Refused by a backend without such text.
     virtual void executeNative(const QString& sql);
+    // The rows of one statement in the backend's own SQL (catalogue
+    // queries of tools and tests).
+    virtual ResultSet queryNative(const QString& sql);
 
     // Columns of a table as declared (temporary tables "#x" included);
     // empty when there is no such table.

@@ -943,6 +943,15 @@ void PgConnection::executeNative(const QString& sql)
     d->simple(sql);
 }
 
+ResultSet PgConnection::queryNative(const QString& sql)
+{
+    const Result r = d->simple(sql);
+    ResultSet rs;
+    if (r && PQresultStatus(r.get()) == PGRES_TUPLES_OK)
+        readRows(r.get(), rs, -1);
+    return rs;
+}
+
 QString PgConnection::supportScript()
 {
     initPgSupportResource();

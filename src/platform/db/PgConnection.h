@@ -62,6 +62,7 @@ public:
     std::vector<ColumnInfo> tableColumns(const QString& table) override;
     Value lastIdentity() override;
     void executeNative(const QString& sql) override;
+    ResultSet queryNative(const QString& sql) override;
 
     // Creates the support objects in the database, or brings them up to
     // date (one transaction).

@@ -736,6 +736,22 @@ void SqliteConnection::executeNative(const QString& sql)
     d->exec(sql.toUtf8().constData());
 }
 
+ResultSet SqliteConnection::queryNative(const QString& sql)
+{
+    d->requireOpen();
+    Impl::CallScope scope(*d);
+    sqlite3_stmt* st = d->prepare(sql, 0);
+    ResultSet rs;
+    try {
+        d->run(st, &rs);
+    } catch (...) {
+        sqlite3_finalize(st);
+        throw;
+    }
+    sqlite3_finalize(st);
+    return rs;
+}
+
 void SqliteConnection::beginTransaction() { d->begin(); }
 void SqliteConnection::commit() { d->commit(); }
 void SqliteConnection::rollback() { d->rollback(); }

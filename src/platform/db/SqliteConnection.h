@@ -79,6 +79,7 @@ public:
     // Runs native SQLite text unchanged (several statements allowed), for
     // the parts of a script written for this backend only (e.g. triggers).
     void executeNative(const QString& sql) override;
+    ResultSet queryNative(const QString& sql) override;
 
     QString path() const;
     // Opened read-only (the file or its folder is not writable).
