@@ -73,4 +73,24 @@ bool isValidDatabaseName(const QString& name);
 // touches an existing file.
 QString createDatabaseFromTemplate(const QString& name, const QString& programFolder = QString());
 
+// ---- a PostgreSQL server ------------------------------------------------------
+
+// Whether the server of the connection string (libpq keywords or URI) has a
+// database of that name; asked on the server's maintenance database.
+bool postgresDatabaseExists(const QString& conninfo, const QString& name);
+
+// Creates on the PostgreSQL server the empty database the connection string
+// names, with the collation of the program's text (Chinese in GBK order);
+// nothing else. Refuses an invalid name; the server refuses an existing one.
+void createEmptyPostgresDatabase(const QString& conninfo);
+
+// Creates on the PostgreSQL server the database the connection string names
+// (its name a plain database name, as for the embedded backend), with the
+// collation of the program's text, installs the translation's support
+// objects and builds the schema and the first rows in it, in one
+// transaction. Refuses an invalid name and an existing database; a database
+// left half built by a failure is dropped again. The login needs the right
+// to create databases.
+void createPostgresDatabase(const QString& conninfo);
+
 }  // namespace tj::schema

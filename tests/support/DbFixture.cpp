@@ -58,6 +58,25 @@ tj::db::SqliteConnection& TestDatabase::sqlite()
     return static_cast<tj::db::SqliteConnection&>(*connection_);
 }
 
+void TestDatabase::configure(tj::core::TDBConnectConfig& c) const
+{
+    if (!server_) {
+        c.Server = tj::core::EmbeddedServer;
+        c.DBName = QFileInfo(path_).completeBaseName();
+        return;
+    }
+    // The test server's login; its password comes from the password file.
+    using tj::db::PgConnection;
+    const QString info = server_->conninfo();
+    c.Provider = tj::core::PostgresProvider;
+    c.Server = PgConnection::optionOf(info, QStringLiteral("host"));
+    c.Port = PgConnection::optionOf(info, QStringLiteral("port"));
+    c.DBName = server_->name();
+    c.LoginMode = QStringLiteral("Sql server");
+    c.UserName = PgConnection::optionOf(info, QStringLiteral("user"));
+    c.PassWord.clear();
+}
+
 QString TestDatabase::conninfo() const
 {
     return server_ ? server_->conninfo() : QString();

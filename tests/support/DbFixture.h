@@ -18,6 +18,7 @@
 //   }
 #pragma once
 
+#include "core/ConnectionConfig.h"
 #include "platform/db/SqliteConnection.h"
 #include "support/TestBackend.h"
 
@@ -131,6 +132,9 @@ public:
     // The server's connection string of the database (empty when embedded).
     QString conninfo() const;
     QString programFolder() const { return dir_.path(); }
+    // The connection settings of a workstation that uses this database (the
+    // data module connects with them; the program folder is programFolder()).
+    void configure(tj::core::TDBConnectConfig& config) const;
     // Another connection to the same database (for two-workstation tests).
     std::unique_ptr<tj::db::Connection> openAnother() const;
 

@@ -91,19 +91,22 @@ QString ensureTemplate(ServerDatabase::Content content)
         return name;
     const QString building = QStringLiteral("%1_b%2").arg(name).arg(QCoreApplication::applicationPid());
     m->executeNative(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(building)));
-    m->executeNative(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu "
-                                    "ICU_LOCALE 'zh-u-co-gb2312' LC_COLLATE 'C' LC_CTYPE 'C'")
-                         .arg(quoted(building)));
-    {
+    const QString conninfo = db::PgConnection::withDatabase(testServer(), building);
+    if (content == ServerDatabase::Content::Bare) {
+        schema::createEmptyPostgresDatabase(conninfo);
         db::PgOptions o;
         o.requireSupport = false;
-        db::PgConnection c(db::PgConnection::withDatabase(testServer(), building), o);
+        db::PgConnection c(conninfo, o);
         c.open();
         c.installSupport();
-        if (content != ServerDatabase::Content::Bare)
-            schema::buildTemplate(c);
-        if (content == ServerDatabase::Content::Demo)
+    } else {
+        // As tjtool newdb makes a centre's database.
+        schema::createPostgresDatabase(conninfo);
+        if (content == ServerDatabase::Content::Demo) {
+            db::PgConnection c(conninfo);
+            c.open();
             schema::loadDemoData(c);
+        }
     }
     m->executeNative(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoted(building), quoted(name)));
     return name;

@@ -75,6 +75,7 @@ class Workstations : public tj::test::DbTest {
 protected:
     void SetUp() override
     {
+        TJ_EMBEDDED_ONLY("workstation processes on one embedded database file");
         const int ks = db.addDepartment("检验科");
         const int hb = db.addItem({.ksid = ks, .name = "血红蛋白", .normal = "135"});
         const int wbc = db.addItem({.ksid = ks, .name = "白细胞"});

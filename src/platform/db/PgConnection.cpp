@@ -1088,8 +1088,13 @@ QString PgConnection::withDatabase(const QString& conninfo, const QString& datab
 
 QString PgConnection::databaseOf(const QString& conninfo)
 {
+    return optionOf(conninfo, QStringLiteral("dbname"));
+}
+
+QString PgConnection::optionOf(const QString& conninfo, const QString& keyword)
+{
     for (const auto& [key, value] : parseConninfo(conninfo).pairs)
-        if (key == QLatin1String("dbname"))
+        if (key == keyword)
             return value;
     return QString();
 }

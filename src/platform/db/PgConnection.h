@@ -92,6 +92,9 @@ public:
     static QString withDatabase(const QString& conninfo, const QString& database);
     // The database a connection string names; empty when none.
     static QString databaseOf(const QString& conninfo);
+    // The value of one keyword of a connection string ("host", "port",
+    // "user", ...); empty when it is not given.
+    static QString optionOf(const QString& conninfo, const QString& keyword);
 
     struct Impl;
 
