@@ -4,6 +4,9 @@
 
 #include "platform/db/ChineseMessage.h"
 
+#include <optional>
+#include <thread>
+
 using namespace tj::db;
 using tj::db::testing::FreshDb;
 using Kind = SqlError::Kind;
@@ -167,6 +170,44 @@ TEST_F(BackendErrors, ARefusedStatementLeavesTheTransactionGoingAndRollbackUndoe
     db->rollback();
     EXPECT_EQ(cell(QStringLiteral("select count(*) from t where n is null")), QStringLiteral("3"));
     EXPECT_FALSE(db->inTransaction());
+}
+
+TEST_F(BackendErrors, ADeadlockVictimLosesItsWholeTransaction)
+{
+    if (embedded())
+        GTEST_SKIP() << "one writer at a time: the embedded database waits instead of deadlocking";
+    db->execute(QStringLiteral("insert into t(xm) values('b')"));
+    auto other = openAnother();
+    db->beginTransaction();
+    other->beginTransaction();
+    db->execute(QStringLiteral("update t set n = 1 where xm = '张三'"));
+    other->execute(QStringLiteral("update t set n = 2 where xm = 'b'"));
+    // Each now waits for the other's row: the server picks one as the victim.
+    std::optional<SqlError> mine, theirs;
+    std::thread t([&] {
+        try {
+            other->execute(QStringLiteral("update t set n = 2 where xm = '张三'"));
+        } catch (const SqlError& e) {
+            theirs = e;
+        }
+    });
+    try {
+        db->execute(QStringLiteral("update t set n = 1 where xm = 'b'"));
+    } catch (const SqlError& e) {
+        mine = e;
+    }
+    t.join();
+    ASSERT_TRUE(mine.has_value() != theirs.has_value());
+    const SqlError& victim = mine ? *mine : *theirs;
+    Connection& lost = mine ? *db : *other;
+    Connection& won = mine ? *other : *db;
+    EXPECT_EQ(victim.kind(), Kind::Busy);
+    EXPECT_TRUE(ChineseMessage(victim).contains(QStringLiteral("死锁牺牲品"))) << ChineseMessage(victim).toStdString();
+    // As on the server: the victim's transaction is gone whole, the other goes on.
+    EXPECT_FALSE(lost.inTransaction());
+    won.commit();
+    EXPECT_EQ(cell(QStringLiteral("select count(*) from t where n is not null")), QStringLiteral("2"));
+    EXPECT_EQ(cell(QStringLiteral("select count(distinct n) from t")), QStringLiteral("1"));
 }
 
 }  // namespace

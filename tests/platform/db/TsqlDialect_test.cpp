@@ -6,6 +6,8 @@
 #include "platform/db/SqlText.h"
 #include "platform/db/TsqlDialect.h"
 
+#include <QThread>
+
 using namespace tj::db;
 using tj::db::testing::FreshDb;
 
@@ -116,6 +118,29 @@ TEST_F(Dialect, ExpressionsGiveTheServersResults)
                                                   "FROM n WHERE i < 200000) SELECT i FROM n")
                                  : QStringLiteral("CREATE TABLE many AS SELECT generate_series(1, 200000) AS i"));
     EXPECT_EQ(cell(QStringLiteral("select count(*) from (select distinct getdate() t from many) x")), QStringLiteral("1"));
+}
+
+TEST_F(Dialect, GetdateIsTheServersTimeOfEachStatement)
+{
+    // Inside a transaction it moves from statement to statement (as SQL
+    // Server's does; PostgreSQL's now() would stand still).
+    db->beginTransaction();
+    const QDateTime first = Value(cell(QStringLiteral("select getdate()"))).toDateTime();
+    QThread::msleep(30);
+    db->execute(QStringLiteral("update tjian_ryuan set csrqi = getdate() where id = 1"));
+    const QDateTime second = Value(cell(QStringLiteral("select csrqi from tjian_ryuan where id = 1"))).toDateTime();
+    db->commit();
+    EXPECT_GE(first.msecsTo(second), 25) << first.toString().toStdString() << " " << second.toString().toStdString();
+
+    // Fixed for tests of what happens at a given time, on every connection
+    // of the process; the column default reads it too.
+    setFixedServerTime(QDateTime(QDate(2024, 5, 6), QTime(8, 30, 15, 250)));
+    EXPECT_EQ(cell(QStringLiteral("select getdate()")), QStringLiteral("2024-05-06 08:30:15.250"));
+    EXPECT_EQ(cell(QStringLiteral("select dateadd(day, datediff(day, 0, getdate()), 0)")), QStringLiteral("2024-05-06 00:00:00.000"));
+    EXPECT_EQ(openAnother()->scalar(QStringLiteral("select convert(varchar(19), getdate(), 120)")).toString(),
+              QStringLiteral("2024-05-06 08:30:15"));
+    setFixedServerTime(QDateTime());
+    EXPECT_NE(cell(QStringLiteral("select convert(varchar(10), getdate(), 23)")), QStringLiteral("2024-05-06"));
 }
 
 TEST_F(Dialect, UntranslatableConstructsFailNamingThem)
