@@ -338,16 +338,22 @@ void TFSetDBConn::BtnRebuildClick()
     BtnOkClick();
 }
 
+bool TFSetDBConn::AcceptDatabaseName(const QString& dbName)
+{
+    if (schema::isValidDatabaseName(dbName))
+        return true;
+    Dialogs::instance().message(QStringLiteral("数据库名称只能由字母、汉字、数字、“_”和“-”组成！"), QStringLiteral("提示"),
+                                Icon::Warning);
+    EdtDatabase->setFocus();
+    return false;
+}
+
 bool TFSetDBConn::RebuildEmbedded(const QString& dbName)
 {
     // A database name becomes a file name: refuse anything that would leave
     // the data folder.
-    if (!schema::isValidDatabaseName(dbName)) {
-        Dialogs::instance().message(QStringLiteral("数据库名称只能由字母、汉字、数字、“_”和“-”组成！"),
-                                    QStringLiteral("提示"), Icon::Warning);
-        EdtDatabase->setFocus();
+    if (!AcceptDatabaseName(dbName))
         return false;
-    }
     const QString folder = schema::dataFolder(core::ProgramFolder());
     const QString templatePath = schema::templatePath(core::ProgramFolder());
     const QString target = schema::databasePath(dbName, core::ProgramFolder());
@@ -383,12 +389,8 @@ bool TFSetDBConn::RebuildPostgres(const QString& dbName)
 {
     // As on SQL Server the name is checked on the server first; the database
     // is then created on the server and built by the schema script.
-    if (!schema::isValidDatabaseName(dbName)) {
-        Dialogs::instance().message(QStringLiteral("数据库名称只能由字母、汉字、数字、“_”和“-”组成！"),
-                                    QStringLiteral("提示"), Icon::Warning);
-        EdtDatabase->setFocus();
+    if (!AcceptDatabaseName(dbName))
         return false;
-    }
     const QString conninfo = core::PostgresConnectionString(config_);
     try {
         if (schema::postgresDatabaseExists(conninfo, dbName)) {

@@ -72,6 +72,9 @@ private:
     void ServerTextChanged();
     void ProviderChanged();
     bool postgres() const;
+    // A name of the embedded database or of a server's database: a plain
+    // name (letters, Chinese, digits, '_' and '-'), or a message and false.
+    bool AcceptDatabaseName(const QString& dbName);
     bool RebuildEmbedded(const QString& dbName);
     bool RebuildSqlServer(const QString& dbName);
     bool RebuildPostgres(const QString& dbName);

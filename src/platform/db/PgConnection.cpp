@@ -122,6 +122,10 @@ struct PgPrepared : PreparedStep {
     QString text;              // the statement as prepared
     bool givesIdentity = false;
     QString identityColumn;    // the identity column an INSERT names itself
+    // "select SCOPE_IDENTITY()" alone: answered from the connection without
+    // asking the server (the value is the connection's own); its column name.
+    bool identityOnly = false;
+    QString identityName;
 };
 
 QString quoteIdent(const QString& name)
@@ -251,11 +255,7 @@ struct PgConnection::Impl {
     int statementNumber = 0;
     int timeGeneration = -1;
 
-    // Where the rows of a program go.
-    struct Output {
-        ResultSet* last = nullptr;                    // the last result set
-        std::vector<StatementResult>* all = nullptr;  // every result set and row count, in order
-    };
+    using Output = PgConnection::Output;
 
     void requireOpen() const
     {
@@ -576,6 +576,15 @@ std::vector<ColumnInfo> PgConnection::Impl::tableColumns(const QString& tableTex
 void PgConnection::Impl::prepareStep(const TsqlStep& step, PgPrepared& prepared)
 {
     prepared.text = step.sql;
+    static const QRegularExpression identityAlone(QStringLiteral("^select \\$1::bigint(?: AS \"([^\"]*)\")?$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    if (step.params.size() == 1 && step.params.front().kind == TsqlParam::Kind::Identity) {
+        const auto m = identityAlone.match(step.sql);
+        if (m.hasMatch()) {
+            prepared.identityOnly = true;
+            prepared.identityName = m.captured(1).isEmpty() ? QStringLiteral("?column?") : m.captured(1);
+        }
+    }
     if (!step.isInsert)
         return;
     // An INSERT into a table with an identity gives the number of rows and
@@ -624,6 +633,15 @@ int PgConnection::Impl::runStep(const TsqlStep& step, PgPrepared& prepared, cons
     }
     if (!numbered && values && positional != int(values->size()))
         throw SqlError(QStringLiteral("The statement has %1 parameters but %2 values were given.").arg(positional).arg(values->size()));
+    if (prepared.identityOnly) {
+        *hasRows = true;
+        if (rows) {
+            rows->columns = QStringList{prepared.identityName};
+            rows->rows = {{identity}};
+        }
+        lastChanges = 1;
+        return -1;
+    }
 
     const QByteArray text = prepared.text.toUtf8();
     Result r;
@@ -738,6 +756,10 @@ int PgConnection::Impl::runProgram(CompiledStatement& c, const std::vector<Value
                 continue;
             auto prepared = std::make_unique<PgPrepared>();
             prepareStep(steps[i], *prepared);
+            if (prepared->identityOnly) {
+                c.prepared[i] = std::move(prepared);
+                continue;
+            }
             Params p;
             for (const TsqlParam& param : steps[i].params)
                 p.add(param.kind == TsqlParam::Kind::Literal && param.index >= 1 && param.index <= int(params->size())
@@ -798,6 +820,14 @@ int PgConnection::Impl::runProgram(CompiledStatement& c, const std::vector<Value
         bool hasRows = false;
         const int n = runStep(step, static_cast<PgPrepared&>(*c.prepared[i]), params, numbered,
                               (out.last || out.all) ? &scratch : nullptr, &hasRows);
+        if (hasRows && out.firstRowOnly) {
+            // The first result set decides, as the embedded backend's exists() reads it.
+            if (scratch.rows.size() > 1)
+                scratch.rows.resize(1);
+            if (out.last)
+                *out.last = std::move(scratch);
+            return 0;
+        }
         if (out.all) {
             if (hasRows)
                 out.all->push_back({true, scratch, int(scratch.rows.size())});
@@ -890,35 +920,9 @@ bool PgConnection::isOpen() const
     return d->conn && PQstatus(d->conn) == CONNECTION_OK;
 }
 
-int PgConnection::execute(const QString& sql)
+int PgConnection::run(const QString& sql, const std::vector<Value>* params, const Output& out)
 {
-    return d->execute(sql, nullptr, {});
-}
-
-int PgConnection::execute(const QString& sql, const std::vector<Value>& params)
-{
-    return d->execute(sql, &params, {});
-}
-
-ResultSet PgConnection::query(const QString& sql)
-{
-    ResultSet rs;
-    d->execute(sql, nullptr, {&rs, nullptr});
-    return rs;
-}
-
-ResultSet PgConnection::query(const QString& sql, const std::vector<Value>& params)
-{
-    ResultSet rs;
-    d->execute(sql, &params, {&rs, nullptr});
-    return rs;
-}
-
-std::vector<StatementResult> PgConnection::executeBatch(const QString& sql)
-{
-    std::vector<StatementResult> all;
-    d->execute(sql, nullptr, {nullptr, &all});
-    return all;
+    return d->execute(sql, params, out);
 }
 
 void PgConnection::beginTransaction() { d->begin(); }

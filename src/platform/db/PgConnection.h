@@ -16,7 +16,7 @@
 // the clerk the Chinese wording), the kind comes from the SQLSTATE.
 #pragma once
 
-#include "platform/db/Connection.h"
+#include "platform/db/TranslatingConnection.h"
 
 #include <memory>
 
@@ -34,7 +34,7 @@ struct PgOptions {
     bool requireSupport = true;
 };
 
-class PgConnection : public Connection {
+class PgConnection : public TranslatingConnection {
 public:
     // conninfo: a libpq connection string ("host=... dbname=...") or URI
     // ("postgresql://user@host:port/dbname"). A password not in it comes
@@ -46,12 +46,6 @@ public:
     void open() override;
     void close() override;
     bool isOpen() const override;
-
-    int execute(const QString& sql) override;
-    int execute(const QString& sql, const std::vector<Value>& params) override;
-    ResultSet query(const QString& sql) override;
-    ResultSet query(const QString& sql, const std::vector<Value>& params) override;
-    std::vector<StatementResult> executeBatch(const QString& sql) override;
 
     void beginTransaction() override;
     void commit() override;
@@ -97,6 +91,9 @@ public:
     static QString optionOf(const QString& conninfo, const QString& keyword);
 
     struct Impl;
+
+protected:
+    int run(const QString& sql, const std::vector<Value>* params, const Output& out) override;
 
 private:
     std::unique_ptr<Impl> d;

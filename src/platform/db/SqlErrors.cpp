@@ -10,6 +10,28 @@ namespace tj::db {
 
 using Kind = SqlError::Kind;
 
+namespace {
+
+// The kind of the SQL standard's classes of SQLSTATE, which ODBC and
+// PostgreSQL share: 08 connection, 23 constraint, 22001 truncation, other
+// 22 conversion, 40001 serialization (busy).
+Kind kindOfStandardState(const QString& s)
+{
+    if (s.startsWith(QLatin1String("08")))
+        return Kind::ConnectionLost;
+    if (s.startsWith(QLatin1String("23")))
+        return Kind::Constraint;
+    if (s == QLatin1String("22001"))
+        return Kind::Truncation;
+    if (s.startsWith(QLatin1String("22")))
+        return Kind::Conversion;
+    if (s == QLatin1String("40001"))
+        return Kind::Busy;
+    return Kind::Other;
+}
+
+}  // namespace
+
 SqlError::Kind SqlError::kindOfOdbc(const QString& sqlState, int nativeError)
 {
     struct Native {
@@ -27,19 +49,9 @@ SqlError::Kind SqlError::kindOfOdbc(const QString& sqlState, int nativeError)
         if (n.number == nativeError)
             return n.kind;
     const QString s = sqlState.toUpper();
-    if (s.startsWith(QLatin1String("08")))
-        return Kind::ConnectionLost;
     if (s == QLatin1String("HYT00") || s == QLatin1String("HYT01") || s == QLatin1String("S1T00"))
         return Kind::Timeout;
-    if (s.startsWith(QLatin1String("23")))
-        return Kind::Constraint;
-    if (s == QLatin1String("22001"))
-        return Kind::Truncation;
-    if (s.startsWith(QLatin1String("22")))
-        return Kind::Conversion;
-    if (s == QLatin1String("40001"))
-        return Kind::Busy;
-    return Kind::Other;
+    return kindOfStandardState(s);
 }
 
 SqlError::Kind SqlError::kindOfSqlite(int extendedResultCode, const QString& message)
@@ -83,23 +95,17 @@ SqlError::Kind SqlError::kindOfSqlite(int extendedResultCode, const QString& mes
 SqlError::Kind SqlError::kindOfPostgres(const QString& sqlState)
 {
     const QString s = sqlState.toUpper();
-    if (s.startsWith(QLatin1String("08")) || s == QLatin1String("57P01") || s == QLatin1String("57P02") || s == QLatin1String("57P03"))
-        return Kind::ConnectionLost;
+    if (s == QLatin1String("57P01") || s == QLatin1String("57P02") || s == QLatin1String("57P03"))
+        return Kind::ConnectionLost;  // the server shut down or is starting
     if (s == QLatin1String("57014"))
         return Kind::Timeout;
-    if (s == QLatin1String("40001") || s == QLatin1String("40P01") || s == QLatin1String("55P03"))
-        return Kind::Busy;
-    if (s.startsWith(QLatin1String("23")))
-        return Kind::Constraint;
-    if (s == QLatin1String("22001"))
-        return Kind::Truncation;
-    if (s.startsWith(QLatin1String("22")))
-        return Kind::Conversion;
+    if (s == QLatin1String("40P01") || s == QLatin1String("55P03"))
+        return Kind::Busy;  // deadlock victim, lock wait past the limit
     if (s == QLatin1String("53100"))
         return Kind::DiskFull;
     if (s == QLatin1String("25006"))
         return Kind::ReadOnly;
-    return Kind::Other;
+    return kindOfStandardState(s);
 }
 
 namespace {

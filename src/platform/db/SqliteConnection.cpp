@@ -306,12 +306,7 @@ struct SqliteConnection::Impl {
         columns.clear();
     }
 
-    // Where the rows of a program go.
-    struct Output {
-        ResultSet* last = nullptr;                    // the last result set
-        std::vector<StatementResult>* all = nullptr;  // every result set and row count, in order
-        bool firstRowOnly = false;  // the first result set decides: one row into `last`, then stop
-    };
+    using Output = SqliteConnection::Output;
     int execute(const QString& sql, const std::vector<Value>* params, const Output& out);
     int runProgram(CompiledStatement& c, const std::vector<Value>* params, bool numbered, const Output& out);
 };
@@ -691,42 +686,9 @@ bool SqliteConnection::isOpen() const
     return d->db != nullptr;
 }
 
-int SqliteConnection::execute(const QString& sql)
+int SqliteConnection::run(const QString& sql, const std::vector<Value>* params, const Output& out)
 {
-    return d->execute(sql, nullptr, {});
-}
-
-int SqliteConnection::execute(const QString& sql, const std::vector<Value>& params)
-{
-    return d->execute(sql, &params, {});
-}
-
-ResultSet SqliteConnection::query(const QString& sql)
-{
-    ResultSet rs;
-    d->execute(sql, nullptr, {&rs});
-    return rs;
-}
-
-ResultSet SqliteConnection::query(const QString& sql, const std::vector<Value>& params)
-{
-    ResultSet rs;
-    d->execute(sql, &params, {&rs});
-    return rs;
-}
-
-bool SqliteConnection::exists(const QString& sql)
-{
-    ResultSet rs;
-    d->execute(sql, nullptr, {&rs, nullptr, true});
-    return !rs.isEmpty();
-}
-
-std::vector<StatementResult> SqliteConnection::executeBatch(const QString& sql)
-{
-    std::vector<StatementResult> all;
-    d->execute(sql, nullptr, {nullptr, &all});
-    return all;
+    return d->execute(sql, params, out);
 }
 
 void SqliteConnection::executeNative(const QString& sql)

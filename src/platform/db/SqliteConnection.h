@@ -16,7 +16,7 @@
 // with kind Busy and nothing written.
 #pragma once
 
-#include "platform/db/Connection.h"
+#include "platform/db/TranslatingConnection.h"
 
 #include <memory>
 
@@ -49,7 +49,7 @@ struct SqliteOptions {
     }
 };
 
-class SqliteConnection : public Connection {
+class SqliteConnection : public TranslatingConnection {
 public:
     // A missing file is created (building and test databases).
     explicit SqliteConnection(const QString& path, int busyTimeoutMs = DefaultBusyTimeoutMs);
@@ -59,13 +59,6 @@ public:
     void open() override;
     void close() override;
     bool isOpen() const override;
-
-    int execute(const QString& sql) override;
-    int execute(const QString& sql, const std::vector<Value>& params) override;
-    ResultSet query(const QString& sql) override;
-    ResultSet query(const QString& sql, const std::vector<Value>& params) override;
-    bool exists(const QString& sql) override;
-    std::vector<StatementResult> executeBatch(const QString& sql) override;
 
     void beginTransaction() override;
     void commit() override;
@@ -101,6 +94,9 @@ public:
     sqlite3* handle() const;
 
     struct Impl;
+
+protected:
+    int run(const QString& sql, const std::vector<Value>* params, const Output& out) override;
 
 private:
     std::unique_ptr<Impl> d;

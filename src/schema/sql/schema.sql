@@ -662,25 +662,21 @@ END;
 GO
 
 -- backend: postgresql
--- The same rule for PostgreSQL: after each statement that writes result rows,
--- over the rows it wrote (as the server's trigger reads "inserted").
+-- The same rule for PostgreSQL, as on the embedded backend: for each result
+-- row written as examined, the visit it belongs to.
 CREATE FUNCTION tr_tjian_jguo_jgbzhi() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-    UPDATE tjian_sfei_main m
-       SET tjztai = CASE WHEN m.tjztai = '未检' THEN '检中' ELSE m.tjztai END,
+    UPDATE tjian_sfei_main
+       SET tjztai = CASE WHEN tjztai = '未检' THEN '检中' ELSE tjztai END,
            jgbzhi = 1,
-           tjsjian = coalesce(m.tjsjian, i.tjsjian)
-      FROM (SELECT tjhao, coalesce(min(tjsjian), tj_getdate()) AS tjsjian
-              FROM inserted
-             WHERE jcbzhi = 1
-             GROUP BY tjhao) i
-     WHERE i.tjhao = m.tjhao
-       AND (m.jgbzhi = 0 OR m.tjztai = '未检' OR m.tjsjian IS NULL);
+           tjsjian = coalesce(tjsjian, NEW.tjsjian, tj_getdate())
+     WHERE tjhao = NEW.tjhao
+       AND (jgbzhi = 0 OR tjztai = '未检' OR tjsjian IS NULL);
     RETURN NULL;
 END
 $$;
 CREATE TRIGGER tr_tjian_jguo_jgbzhi_ins AFTER INSERT ON tjian_jguo
-    REFERENCING NEW TABLE AS inserted FOR EACH STATEMENT EXECUTE FUNCTION tr_tjian_jguo_jgbzhi();
+    FOR EACH ROW WHEN (NEW.jcbzhi = 1) EXECUTE FUNCTION tr_tjian_jguo_jgbzhi();
 CREATE TRIGGER tr_tjian_jguo_jgbzhi_upd AFTER UPDATE ON tjian_jguo
-    REFERENCING NEW TABLE AS inserted FOR EACH STATEMENT EXECUTE FUNCTION tr_tjian_jguo_jgbzhi();
+    FOR EACH ROW WHEN (NEW.jcbzhi = 1) EXECUTE FUNCTION tr_tjian_jguo_jgbzhi();
 GO
