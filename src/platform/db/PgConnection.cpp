@@ -362,12 +362,9 @@ struct PgConnection::Impl {
     }
 
     // One statement through the extended protocol, prepared on the server
-    // under `name` (sent for preparing first when `prepare` is set), or
-    // unnamed when `name` is empty. Inside a transaction a refused
-    // statement is undone alone. Failures of the preparing report
-    // `prepareFailed`.
-    Result extended(const QByteArray& name, bool prepare, const QByteArray& text, Params& p, const TsqlStep* step,
-                    bool* prepareFailed = nullptr)
+    // under `name` (sent for preparing first when `prepare` is set). Inside
+    // a transaction a refused statement is undone alone.
+    Result extended(const QByteArray& name, bool prepare, const QByteArray& text, Params& p, const TsqlStep* step)
     {
         requireOpen();
         syncClock();
@@ -378,20 +375,15 @@ struct PgConnection::Impl {
         // Savepoint, preparing, the statement and the release go in one round trip.
         int queued = 0;
         bool ok = true;
-        int prepareAt = -1;
         if (protect) {
             ok = PQsendQueryParams(conn, Savepoint, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
             ++queued;
         }
         if (prepare) {
             ok = ok && PQsendPrepare(conn, name.constData(), text.constData(), p.count(), p.types.data()) == 1;
-            prepareAt = queued++;
+            ++queued;
         }
-        if (!name.isEmpty())
-            ok = ok && PQsendQueryPrepared(conn, name.constData(), p.count(), p.values.data(), p.lengths.data(), p.formats.data(), 0) == 1;
-        else
-            ok = ok && PQsendQueryParams(conn, text.constData(), p.count(), p.types.data(), p.values.data(), p.lengths.data(),
-                                         p.formats.data(), 0) == 1;
+        ok = ok && PQsendQueryPrepared(conn, name.constData(), p.count(), p.values.data(), p.lengths.data(), p.formats.data(), 0) == 1;
         const int executeAt = queued++;
         if (protect) {
             ok = ok && PQsendQueryParams(conn, ReleaseSavepoint, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
@@ -399,7 +391,6 @@ struct PgConnection::Impl {
         }
         ok = ok && PQpipelineSync(conn) == 1;
         Result executed, error;
-        int errorAt = -1;
         bool lost = !ok;
         for (int i = 0; i < queued && !lost; ++i) {
             PGresult* r = nextResult();
@@ -409,7 +400,6 @@ struct PgConnection::Impl {
             }
             if (failed(r) && !error) {
                 error.reset(r);
-                errorAt = i;
             } else if (i == executeAt && !error) {
                 executed.reset(r);
             } else {
@@ -432,8 +422,6 @@ struct PgConnection::Impl {
         if (error) {
             if (protect)
                 afterRefusal(error.get());
-            if (prepareFailed)
-                *prepareFailed = errorAt == prepareAt;
             throw this->error(error.get(), step);
         }
         return executed;

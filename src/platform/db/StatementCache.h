@@ -77,8 +77,10 @@ public:
     // Forgets every translation (and with them what was prepared).
     void clear() { cache_.clear(); }
     bool isEmpty() const { return cache_.isEmpty(); }
-    // Whether the next compile of a new text empties the cache first.
-    bool isFull() const { return cache_.size() >= Limit; }
+    // Whether a plan may empty the cache (a plan compiles up to two texts:
+    // the shape and the statement's own); a backend that must release what
+    // it prepared empties it itself before then.
+    bool isFull() const { return cache_.size() >= Limit - 2; }
 
 private:
     TsqlTarget target_;
