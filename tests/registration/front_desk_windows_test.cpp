@@ -236,6 +236,10 @@ TEST_F(FrontDeskWindows, UnitPaymentOfThreeVisits)
         db.execute(SqlText::format("insert into tjian_sfei_sub(sfid, zhxmid, ysje, zkou, ssje) values(%d, %d, %s, 1, %s)",
                                    v, sugar, QString::fromLatin1(amounts[i]), QString::fromLatin1(amounts[i])));
     }
+    // The second person finished the examination: the chief examination
+    // cleared the registered mark. The visit is still to be paid for.
+    db.execute(SqlText::format("update tjian_sfei_main set tjztai='检完', zjbzhi=1 where tjhao='%d-2'", unit));
+    db.execute("update tjian_ryuan set djbzhi=0 where xming='职工2'");
     TFTjDwHkuan w;
     w.show();
     w.BtnQueryClick();
@@ -246,6 +250,14 @@ TEST_F(FrontDeskWindows, UnitPaymentOfThreeVisits)
     EXPECT_EQ(w.Grid->selectedRows().size(), 3u);
     EXPECT_EQ(w.Grid->summaryText(1), "200.50");
     shot(&w, "TFTjDwHkuan");
+
+    // Narrowing the selection unticks 全选 and keeps what the clerk chose.
+    EXPECT_TRUE(w.ChkQxuan->isChecked());
+    w.Grid->selectRows({0, 2});
+    EXPECT_FALSE(w.ChkQxuan->isChecked());
+    EXPECT_EQ(w.Grid->selectedRows().size(), 2u);
+    w.ChkQxuan->setChecked(true);
+    EXPECT_EQ(w.Grid->selectedRows().size(), 3u);
 
     dialogs.answer(false);
     w.BtnHkuanClick();
