@@ -8,10 +8,13 @@
 #include "core/TDM.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "reports/TPrintForm.h"
 #include "support/DbFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -135,11 +138,36 @@ protected:
         QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
         QApplication::sendEvent(w, &in);
     }
+    // Click on the grid's row showing data-set row `row`.
+    static void click(ui::DataGrid* grid, int row)
+    {
+        grid->setCurrentRow(row);
+        emit grid->view()->clicked(grid->view()->currentIndex());
+    }
     // Double click on the grid's row showing data-set row `row`.
     static void doubleClick(ui::DataGrid* grid, int row)
     {
         grid->setCurrentRow(row);
         emit grid->view()->doubleClicked(grid->view()->currentIndex());
+    }
+    // The sheet the print window shows when `press` prints a grid (打印 of
+    // a window), row by row; the print window is closed again. Empty when
+    // no print window opened.
+    std::vector<QStringList> printed(const std::function<void()>& press)
+    {
+        // The template the program reads from its folder.
+        const QString report = QDir(db.programFolder()).filePath(QStringLiteral("Report"));
+        QDir().mkpath(report);
+        QFile::copy(QDir(runtimeDir()).filePath(QStringLiteral("Report/报表.xlsx")),
+                    QDir(report).filePath(QStringLiteral("报表.xlsx")));
+        std::vector<QStringList> texts;
+        modals.then([&](QDialog* d) {
+            if (auto* form = qobject_cast<reports::TPrintForm*>(d))
+                texts = form->sheet().texts();
+            d->reject();
+        });
+        press();
+        return texts;
     }
     // Grid texts of one column, in display order.
     static QStringList column(ui::DataGrid* grid, int col)
