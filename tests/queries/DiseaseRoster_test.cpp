@@ -212,8 +212,12 @@ TEST_F(DiseaseRoster, TheDoubleClickedColumnDecidesTheDetailList)
     QStringList all = expectedNames(0, Quoted) + expectedNames(0, Liver);
     all.sort();
     EXPECT_EQ(details(2), all);  // any other column: every name
-    // All units: the unit list shows nothing, the title starts with the diagnosis.
-    EXPECT_EQ(w.PrintTitle(), QStringLiteral("[%1]患病名单").arg(Quoted));
+    // 打印 prints the tab in front. All units: the unit list shows nothing,
+    // so the names' title starts with the diagnosis.
+    const QString range = QStringLiteral("登记日期：2024-06-01 00:00:00 至 2024-06-30 00:00:00");
+    expectSheetOfGrid(printed([&] { w.BtnPrintClick(); }), w.GridMx, QStringLiteral("[%1]患病名单").arg(Quoted), range);
+    w.PageControl->setCurrentIndex(0);
+    expectSheetOfGrid(printed([&] { w.BtnPrintClick(); }), w.Grid, QStringLiteral("患病情况汇总"), range);
 }
 
 TEST_F(DiseaseRoster, ACancelledCountLeavesBothTablesEmpty)

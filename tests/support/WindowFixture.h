@@ -53,6 +53,8 @@ public:
     // Modal dialogs seen so far (handled or rejected), by window title.
     const QStringList& seen() const { return seen_; }
     bool pending() const { return !handlers_.empty(); }
+    // Drops the handlers no dialog came for.
+    void forget() { handlers_.clear(); }
 
 private:
     void poll()
@@ -167,7 +169,27 @@ protected:
             d->reject();
         });
         press();
+        modals.forget();  // nothing was printed: the handler must not outlive this call
         return texts;
+    }
+    // A printed sheet holds the grid as shown: the title, the subtitle, the
+    // captions, every row's texts (ticks as "√"), then the totals line.
+    static void expectSheetOfGrid(const std::vector<QStringList>& sheet, ui::DataGrid* grid, const QString& title,
+                                  const QString& subtitle)
+    {
+        const std::vector<int> rows = grid->displayRows();
+        ASSERT_EQ(sheet.size(), rows.size() + 4) << title.toStdString();
+        EXPECT_EQ(sheet[0].value(0), title);
+        EXPECT_EQ(sheet[1].value(0), subtitle);
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            EXPECT_EQ(sheet[2].value(c), grid->column(c).caption);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const bool tick = grid->column(c).kind == ui::GridColumn::Kind::Check;
+                const QString shown = tick ? (grid->isChecked(rows[i], c) ? QStringLiteral("√") : QString())
+                                           : grid->displayText(rows[i], c);
+                EXPECT_EQ(sheet[3 + i].value(c), shown) << title.toStdString() << " row " << i << " column " << c;
+            }
+        }
     }
     // Grid texts of one column, in display order.
     static QStringList column(ui::DataGrid* grid, int col)
