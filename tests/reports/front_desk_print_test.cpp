@@ -153,6 +153,19 @@ protected:
         db.addVisit({.ryid = walkIn, .tjhao = "0-9", .zhxmids = {blood}, .registeredAt = today});
     }
 
+    // A window of one number: focused on its box, which must be filled and
+    // must name a visit.
+    void refusesAnEmptyOrUnknownNumber(VisitPrintWindow& w)
+    {
+        EXPECT_EQ(w.focusWidget(), w.EdtTjhao);
+        w.BtnQueryClick();
+        EXPECT_EQ(dialogs.last().text, "请输入体检号！");
+        type(w.EdtTjhao, "9-9");
+        w.BtnQueryClick();
+        EXPECT_EQ(dialogs.last().text, "无查询结果！");
+        EXPECT_EQ(w.focusWidget(), w.EdtTjhao);
+    }
+
     int blood = 0, liver = 0, urine = 0, heart = 0, unit = 0;
     QString u1, u2, u3;
 };
@@ -252,13 +265,7 @@ TEST_F(FrontDeskPrinting, GuideSheetOfOneNumberFindsWalkInsAndLogsNothing)
 {
     TFPrint_Djd_Ryuan w;
     w.show();
-    EXPECT_EQ(w.focusWidget(), w.EdtTjhao);
-    w.BtnQueryClick();
-    EXPECT_EQ(dialogs.last().text, "请输入体检号！");
-    type(w.EdtTjhao, "9-9");
-    w.BtnQueryClick();
-    EXPECT_EQ(dialogs.last().text, "无查询结果！");
-    EXPECT_EQ(w.focusWidget(), w.EdtTjhao);
+    refusesAnEmptyOrUnknownNumber(w);
     type(w.EdtTjhao, "0-9");
     w.BtnQueryClick();
     ASSERT_EQ(w.Qry.recordCount(), 1);
@@ -316,14 +323,8 @@ TEST_F(FrontDeskPrinting, LabFormOfOneNumberIsFoundByTheBoxAndPrintsItsSections)
     TFPrint_JySqd_Ryuan w;
     w.show();
     QApplication::setActiveWindow(&w);
-    EXPECT_EQ(w.focusWidget(), w.EdtTjhao);
     EXPECT_TRUE(w.ChkPreview->isChecked());
-    w.BtnQueryClick();
-    EXPECT_EQ(dialogs.last().text, "请输入体检号！");
-    type(w.EdtTjhao, "9-9");
-    w.BtnQueryClick();
-    EXPECT_EQ(dialogs.last().text, "无查询结果！");
-    EXPECT_EQ(w.focusWidget(), w.EdtTjhao);
+    refusesAnEmptyOrUnknownNumber(w);
 
     type(w.EdtTjhao, u1);
     QTest::keyClick(w.EdtTjhao, Qt::Key_Return);
