@@ -1,5 +1,6 @@
 // The administrator's command line as an operator runs it: results on
 // standard output, refusals with a message and a non-zero exit code.
+#include "ProgramVersion.h"
 #include "platform/db/SqliteConnection.h"
 #include "support/DbFixture.h"
 
@@ -115,6 +116,20 @@ TEST(Tjtool, CipherAndPinyin)
     EXPECT_EQ(dec.out.trimmed(), "张三");
     EXPECT_EQ(tjtool({"cipher", "dec", "zz", "k"}).code, 1);
     EXPECT_EQ(tjtool({"pinyin", "体检中心"}).out.trimmed(), "TJZX");
+}
+
+// Both programs name the one version of the build, without a display for
+// the client.
+TEST(Tjtool, BothProgramsPrintTheVersionOfTheBuild)
+{
+    EXPECT_EQ(tjtool({"--version"}).out, QStringLiteral("tjtool " TJ_VERSION "\n"));
+    QProcess client;
+    client.setProcessEnvironment(QProcessEnvironment());  // no DISPLAY, no platform
+    client.start(QStringLiteral(TJ_RUNTIME_DIR "/tj"), {QStringLiteral("--version")});
+    ASSERT_TRUE(client.waitForFinished(30000));
+    EXPECT_EQ(client.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()), QStringLiteral("tj " TJ_VERSION "\n"));
+    EXPECT_FALSE(QStringLiteral(TJ_VERSION).isEmpty());
 }
 
 TEST(Tjtool, CheckFindsCountersBehindAndRepairCountersMendsThem)
