@@ -71,29 +71,26 @@ endforeach()
 foreach(page IN ITEMS man1/tj.1 zh_CN/man1/tj.1 man1/tjtool.1 zh_CN/man1/tjtool.1)
   get_filename_component(name ${page} NAME)
   get_filename_component(folder ${page} DIRECTORY)
-  string(REGEX REPLACE "^man1$" "" lang "${folder}")
-  string(REGEX REPLACE "/man1$" "" lang "${lang}")
+  string(REGEX REPLACE "/?man1$" "" lang "${folder}")
   set(source ${TJ_PACKAGING_DIR}/man/${lang}/${name})
   set(out ${TJ_PACKAGE_FILES}/man/${page})
+  set(options -DSOURCE=${source} -DOUTPUT=${out} -DGZIP=${GZIP_PROGRAM})
+  set(depends ${source})
   if(name STREQUAL "tjtool.1")
+    # The commands come from the program itself.
     set(mode missing)
     if(lang STREQUAL "")
       set(mode all)
     endif()
-    add_custom_command(OUTPUT ${out}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${TJ_PACKAGE_FILES}/man/${folder}
-      COMMAND ${CMAKE_COMMAND} -DTJTOOL=$<TARGET_FILE:tjtool> -DSOURCE=${source}.in -DOUTPUT=${out} -DMODE=${mode}
-              -P ${TJ_PACKAGING_DIR}/man/GenerateTjtoolPages.cmake
-      DEPENDS tjtool ${source}.in ${TJ_PACKAGING_DIR}/man/GenerateTjtoolPages.cmake VERBATIM)
-  else()
-    add_custom_command(OUTPUT ${out}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${TJ_PACKAGE_FILES}/man/${folder}
-      COMMAND ${CMAKE_COMMAND} -E copy ${source} ${out}
-      DEPENDS ${source} VERBATIM)
+    set(options -DSOURCE=${source}.in -DOUTPUT=${out} -DGZIP=${GZIP_PROGRAM} -DTJTOOL=$<TARGET_FILE:tjtool> -DMODE=${mode})
+    set(depends ${source}.in tjtool)
+  endif()
+  if(lang STREQUAL "zh_CN")
+    list(APPEND options -DCJK=ON)
   endif()
   add_custom_command(OUTPUT ${out}.gz
-    COMMAND ${GZIP_PROGRAM} -9nkf ${out}
-    DEPENDS ${out} VERBATIM)
+    COMMAND ${CMAKE_COMMAND} ${options} -P ${TJ_PACKAGING_DIR}/man/MakePage.cmake
+    DEPENDS ${depends} ${TJ_PACKAGING_DIR}/man/MakePage.cmake ${TJ_PACKAGING_DIR}/man/cjk-breaks VERBATIM)
   list(APPEND generated ${out}.gz)
   install(FILES ${out}.gz DESTINATION share/man/${folder})
 endforeach()

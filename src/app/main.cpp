@@ -9,6 +9,7 @@
 #include "core/TDM.h"
 #include "platform/ui/ErrorHandler.h"
 
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +27,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("岚川体检管理信息系统"));
     QApplication::setApplicationDisplayName(QStringLiteral("岚川体检管理信息系统"));
     QApplication::setApplicationVersion(QStringLiteral(TJ_VERSION));
+    // The desktop entry tj.desktop and its icon (installed in the icon theme)
+    // stand for the program's windows in the desktop's task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tj"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tj")));
     tj::app::ApplyProgramFont();
 
     const tj::core::LocalFiles files = tj::core::Local();

@@ -141,18 +141,18 @@ QString LocalFiles::spreadsheetFolder() const
     return installed_ ? join(f_.userData, QStringLiteral("Report")) : f_.program;
 }
 
-bool LocalFiles::makeUserFolders() const
+QString LocalFiles::makeUserFolders() const
 {
     if (!installed_)
-        return true;
+        return QString();
     const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     for (const QString& folder : {f_.userConfig, f_.userData, databaseFolder()}) {
         if (QFileInfo(folder).isDir())
             continue;
         if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, ownerOnly))
-            return false;
+            return folder;
     }
-    return true;
+    return QString();
 }
 
 LocalFiles Local()

@@ -79,8 +79,9 @@ public:
 
     // Makes the user's own folders of an installed program (readable by the
     // user only) so that a first start can create its database; nothing to
-    // do beside the executable. False when a folder cannot be made.
-    bool makeUserFolders() const;
+    // do beside the executable. Returns the folder that cannot be made, or
+    // an empty text.
+    QString makeUserFolders() const;
 
 private:
     LocalFolders f_;

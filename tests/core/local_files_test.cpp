@@ -6,6 +6,7 @@
 #include "core/TDM.h"
 #include "support/DbFixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -154,15 +155,20 @@ TEST(LocalFiles, WhereEachFileLivesAndWhichSettingsAreRead)
         EXPECT_EQ(files.pictureFolder(), expand(row.pictures));
         EXPECT_EQ(files.spreadsheetFolder(), expand(row.spreadsheets));
 
-        // The first start makes the user's folders, private to him, and the
-        // user's database comes from the template wherever that is.
-        ASSERT_TRUE(files.makeUserFolders());
-        if (row.layout == Installed)
-            for (const QString& folder : {cfg, data, data + QStringLiteral("/data")})
+        // The first start makes the user's folders that are missing, private
+        // to him, and the user's database comes from the template wherever
+        // that is.
+        ASSERT_EQ(files.makeUserFolders(), QString());
+        if (row.layout == Installed) {
+            QStringList made{data, data + QStringLiteral("/data")};
+            if (!row.userFiles)
+                made << cfg;
+            for (const QString& folder : made)
                 EXPECT_EQ(QFile::permissions(folder) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions())
                     << folder.toStdString();
-        else
+        } else {
             EXPECT_FALSE(QFileInfo::exists(data));
+        }
         EXPECT_EQ(CreateDatabase(QStringLiteral("his"), bin), expand(row.database));
 
         // Start-up reads the settings the row says; saving in the dialog
@@ -175,8 +181,9 @@ TEST(LocalFiles, WhereEachFileLivesAndWhichSettingsAreRead)
         config.DBName = QStringLiteral("saved");
         ASSERT_TRUE(WriteConnectionSettings(config));
         EXPECT_EQ(storedName(expand(row.settingsSaved)), QStringLiteral("saved"));
-        if (row.systemFiles)
+        if (row.systemFiles) {
             EXPECT_EQ(storedName(etc + QStringLiteral("/ConnectDB.ini")), QStringLiteral("centre"));
+        }
         TDBConnectConfig next = dm.baseConfig();
         EXPECT_EQ(next.IniFileName, expand(row.settingsSaved));
         ASSERT_TRUE(ReadConnectionSettings(next));

@@ -88,8 +88,8 @@ int main(int argc, char** argv)
         return 0;
     }
     // An installed program's user gets his own database folder at first use.
-    if (!tj::core::Local().makeUserFolders())
-        tjtool::err(QStringLiteral("注意：不能建立用户自己的数据文件夹 %1").arg(tj::core::Local().databaseFolder()));
+    if (const QString missing = tj::core::Local().makeUserFolders(); !missing.isEmpty())
+        tjtool::err(QStringLiteral("注意：不能建立用户自己的文件夹 %1").arg(missing));
     const QString name = args.takeFirst();
     auto it = tjtool::registry().find(name);
     if (it == tjtool::registry().end())
