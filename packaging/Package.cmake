@@ -114,16 +114,16 @@ set(CPACK_PACKAGE_NAME tj)
 set(CPACK_PACKAGE_VENDOR "Lanchuan TJ developers")
 set(CPACK_PACKAGE_CONTACT "Lanchuan TJ developers <tj-dev@lanchuan.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "health-examination centre client (Chinese user interface)")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "health-examination centre client (Chinese user interface)
- The desktop client of a health-examination centre: registration of groups
- and walk-in clients, guide sheets and laboratory forms, photo capture,
- result entry with automatic findings, the chief examination and the
- printed report, cashier settlements, queries and statistics, and the
- administration of users and their menu rights.
- .
- The workstations share one PostgreSQL or SQL Server database; a single
- workstation or a demonstration uses the embedded database. The package
- also holds tjtool, the administrator's command line.")
+# The long description; cpack puts the summary in front of it and indents it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "The desktop client of a health-examination centre: registration of groups
+and walk-in clients, guide sheets and laboratory forms, photo capture,
+result entry with automatic findings, the chief examination and the
+printed report, cashier settlements, queries and statistics, and the
+administration of users and their menu rights.
+
+The workstations share one PostgreSQL or SQL Server database; a single
+workstation or a demonstration uses the embedded database. The package
+also holds tjtool, the administrator's command line.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_SET_DESTDIR ON)
