@@ -1,9 +1,7 @@
 #include "reports/PrintGridView.h"
 
-#include "core/ConnectionConfig.h"
+#include "core/LocalFiles.h"
 #include "reports/TPrintForm.h"
-
-#include <QDir>
 
 namespace tj::reports {
 
@@ -46,7 +44,7 @@ void FillSheetFromGrid(sheet::Sheet& sheet, const PrintGridSource& grid, const Q
 
 QString ReportTemplatePath()
 {
-    return QDir(core::ProgramFolder()).filePath(QStringLiteral("Report/报表.xlsx"));
+    return core::Local().reportTemplate();
 }
 
 void PrintGridView(const PrintGridSource& grid, const QString& templatePath, const QString& title, const QString& subtitle,
