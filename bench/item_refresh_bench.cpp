@@ -14,6 +14,7 @@
 // refresh through the layer are timed on it too, in the same run.
 #include "BenchServer.h"
 #include "core/ConnectionConfig.h"
+#include "core/LocalFiles.h"
 #include "core/Session.h"
 #include "core/TDM.h"
 #include "masterdata/TFXmu.h"
@@ -264,9 +265,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
 
     QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("data"));
-    QFile::copy(schema::templatePath(), QDir(dir.path()).filePath(QStringLiteral("data/template.db")));
-    schema::createDatabaseFromTemplate(QStringLiteral("year"), dir.path());
+    QDir().mkpath(core::LocalFiles::of(dir.path()).databaseFolder());
+    QFile::copy(core::Local().templateDatabase(), core::LocalFiles::of(dir.path()).templateDatabase());
+    core::CreateDatabase(QStringLiteral("year"), dir.path());
     core::SetProgramFolder(dir.path());
     core::TDBConnectConfig config;
     config.Server = core::EmbeddedServer;

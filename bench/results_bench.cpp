@@ -9,6 +9,7 @@
 // and a table of the mean times of both.
 #include "BenchServer.h"
 #include "core/ConnectionConfig.h"
+#include "core/LocalFiles.h"
 #include "core/Session.h"
 #include "core/TDM.h"
 #include "platform/db/SqliteConnection.h"
@@ -193,7 +194,6 @@ struct Centre {
     // On the embedded database, or on the server when `server` is set.
     explicit Centre(bool server)
     {
-        QDir(dir.path()).mkpath(QStringLiteral("data"));
         QString target;
         QElapsedTimer t;
         t.start();
@@ -204,8 +204,9 @@ struct Centre {
             c->open();
             BuildYearPostgres(*c);
         } else {
-            QFile::copy(schema::templatePath(), QDir(dir.path()).filePath(QStringLiteral("data/template.db")));
-            target = schema::createDatabaseFromTemplate(QStringLiteral("his"), dir.path());
+            QDir().mkpath(core::LocalFiles::of(dir.path()).databaseFolder());
+            QFile::copy(core::Local().templateDatabase(), core::LocalFiles::of(dir.path()).templateDatabase());
+            target = core::CreateDatabase(QStringLiteral("his"), dir.path());
             c = std::make_unique<db::SqliteConnection>(target);
             c->open();
             BuildYear(static_cast<db::SqliteConnection&>(*c));

@@ -1,10 +1,10 @@
-// tjtool newdb NAME | URI: a new database. NAME: the embedded database
-// data/NAME.db made from the template beside the executable. URI: the
-// database named by postgresql://user@host:port/dbname created on that
-// PostgreSQL server and built by the schema script. An existing database is
-// never touched.
+// tjtool newdb NAME | URI: a new database. NAME: a new embedded database
+// NAME made from the program's template. URI: the database named by
+// postgresql://user@host:port/dbname created on that PostgreSQL server and
+// built by the schema script. An existing database is never touched.
 #include "Command.h"
 
+#include "core/LocalFiles.h"
 #include "schema/Schema.h"
 
 namespace {
@@ -19,7 +19,7 @@ int run(const QStringList& args)
         tjtool::out(QStringLiteral("已建立数据库 %1").arg(tjtool::describeTarget(args[0])));
         return 0;
     }
-    const QString path = tj::schema::createDatabaseFromTemplate(args[0], tjtool::programFolder());
+    const QString path = tj::core::CreateDatabase(args[0]);
     tjtool::out(QStringLiteral("已建立数据库 %1").arg(path));
     return 0;
 }
