@@ -178,17 +178,45 @@ int LabInbox::recover(int minutes) const
 
 InboxRunner::InboxRunner(db::Connection& c, const LabInbox& inbox) : c_(c), inbox_(inbox), importer_(c) {}
 
+// Files of one run: their messages' commits reach the disk together, and
+// only then do the files leave work/ (a commit lost with the machine is
+// done again from the file, which changes nothing that was kept).
+class InboxRunner::Batch {
+public:
+    Batch(db::Connection& c, const LabInbox& inbox) : c_(c), inbox_(inbox) { c_.groupCommits(true); }
+    ~Batch()
+    {
+        try {
+            c_.groupCommits(false);
+        } catch (const std::exception&) {
+        }
+    }
+    void add(FileResult r) { files_.push_back(std::move(r)); }
+    std::vector<FileResult> finish()
+    {
+        c_.flushCommits();
+        for (FileResult& r : files_)
+            r.path = inbox_.finish(r.path, r.imported);
+        return std::move(files_);
+    }
+
+private:
+    db::Connection& c_;
+    const LabInbox& inbox_;
+    std::vector<FileResult> files_;
+};
+
 FileResult InboxRunner::runClaimed(const QString& workPath)
 {
     FileResult r;
     r.name = QFileInfo(workPath).fileName();
+    r.path = workPath;
     QFile f(workPath);
     if (!f.open(QIODevice::ReadOnly)) {
         MessageSummary s;
         s.file = r.name;
         s.error = QStringLiteral("无法读取文件：") + f.errorString();
         r.messages.push_back(s);
-        r.path = inbox_.finish(workPath, false);
         return r;
     }
     const QByteArray bytes = f.readAll();
@@ -197,54 +225,56 @@ FileResult InboxRunner::runClaimed(const QString& workPath)
     r.imported = !r.messages.empty();
     for (const MessageSummary& m : r.messages)
         r.imported = r.imported && m.ok();
-    r.path = inbox_.finish(workPath, r.imported);
     return r;
 }
 
 std::vector<FileResult> InboxRunner::runInbox()
 {
-    std::vector<FileResult> out;
     inbox_.recover();
+    Batch batch(c_, inbox_);
     for (const QString& name : inbox_.files(LabInbox::Folder::Inbox)) {
         const QString work = inbox_.claim(LabInbox::Folder::Inbox, name);
         if (!work.isEmpty())
-            out.push_back(runClaimed(work));
+            batch.add(runClaimed(work));
     }
-    return out;
+    return batch.finish();
 }
 
 std::vector<FileResult> InboxRunner::runFailed()
 {
-    std::vector<FileResult> out;
+    Batch batch(c_, inbox_);
     for (const QString& name : inbox_.files(LabInbox::Folder::Error)) {
         const QString work = inbox_.claim(LabInbox::Folder::Error, name);
         if (work.isEmpty())
             continue;
         c_.execute(db::SqlText::format("update tjian_jyan_rzhi set clztai=%d where wjian='%s' and clztai=%d",
                                        schema::LabRerun, name, schema::LabFailed));
-        out.push_back(runClaimed(work));
+        batch.add(runClaimed(work));
     }
-    return out;
+    return batch.finish();
 }
 
 std::vector<FileResult> InboxRunner::importFiles(const QStringList& paths)
 {
-    std::vector<FileResult> out;
+    Batch batch(c_, inbox_);
+    std::vector<FileResult> unread;
     for (const QString& p : paths) {
         const QString work = inbox_.adopt(p);
-        if (work.isEmpty()) {
-            FileResult r;
-            r.name = QFileInfo(p).fileName();
-            r.path = p;
-            MessageSummary s;
-            s.file = r.name;
-            s.error = QStringLiteral("无法读取文件 %1").arg(p);
-            r.messages.push_back(s);
-            out.push_back(r);
+        if (!work.isEmpty()) {
+            batch.add(runClaimed(work));
             continue;
         }
-        out.push_back(runClaimed(work));
+        FileResult r;
+        r.name = QFileInfo(p).fileName();
+        r.path = p;
+        MessageSummary s;
+        s.file = r.name;
+        s.error = QStringLiteral("无法读取文件 %1").arg(p);
+        r.messages.push_back(s);
+        unread.push_back(r);
     }
+    std::vector<FileResult> out = batch.finish();
+    out.insert(out.end(), unread.begin(), unread.end());
     return out;
 }
 

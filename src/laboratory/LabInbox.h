@@ -84,8 +84,12 @@ public:
     std::vector<FileResult> runFailed();
     // Files chosen by the user, copied into the folders first.
     std::vector<FileResult> importFiles(const QStringList& paths);
+    // Each run is one batch: the messages' commits reach the disk together
+    // (one flush), and only then do the files leave work/.
 
 private:
+    class Batch;
+    // Imports a file of work/; it stays there until its batch is finished.
     FileResult runClaimed(const QString& workPath);
 
     db::Connection& c_;

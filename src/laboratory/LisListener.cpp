@@ -100,6 +100,18 @@ InboxWorker::~InboxWorker() = default;
 
 void InboxWorker::run()
 {
+    if (!gather_) {
+        gather_ = new QTimer(this);
+        gather_->setSingleShot(true);
+        gather_->setInterval(50);
+        connect(gather_, &QTimer::timeout, this, &InboxWorker::runNow);
+    }
+    if (!gather_->isActive())
+        gather_->start();
+}
+
+void InboxWorker::runNow()
+{
     if (!connection_) {
         try {
             connection_ = open_();
@@ -108,10 +120,15 @@ void InboxWorker::run()
             return;
         }
     }
-    InboxRunner runner(*connection_, inbox_);
-    for (const FileResult& f : runner.runInbox())
-        for (const MessageSummary& m : f.messages)
-            emit imported(m.line());
+    try {
+        InboxRunner runner(*connection_, inbox_);
+        for (const FileResult& f : runner.runInbox())
+            for (const MessageSummary& m : f.messages)
+                emit imported(m.line());
+    } catch (const std::exception& e) {
+        // The files stay in the folders; the next run takes them again.
+        emit imported(QStringLiteral("导入收件箱时出错：") + db::ChineseMessage(e));
+    }
 }
 
 }  // namespace tj::laboratory

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QTcpServer>
 #include <QThread>
+#include <QTimer>
 #include <memory>
 
 namespace tj::db {
@@ -50,7 +51,9 @@ private:
 
 // Imports the inbox on a thread of its own with a connection of its own, so
 // that acknowledgements never wait for the database. run() may be asked for
-// many times; files stored while it runs are taken in the same run or the next.
+// many times: the files that arrive within a moment are imported in one run
+// (one flush to the disk for all of them); files stored while it runs are
+// taken in the next.
 class InboxWorker : public QObject {
     Q_OBJECT
 public:
@@ -61,6 +64,9 @@ public:
 public slots:
     void run();
 
+private slots:
+    void runNow();
+
 signals:
     void imported(const QString& line);
     void failedToOpen(const QString& reason);
@@ -69,6 +75,7 @@ private:
     const LabInbox& inbox_;
     std::function<std::unique_ptr<db::Connection>()> open_;
     std::unique_ptr<db::Connection> connection_;
+    QTimer* gather_ = nullptr;  // made on the worker's thread
 };
 
 }  // namespace tj::laboratory

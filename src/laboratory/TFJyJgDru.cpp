@@ -36,25 +36,28 @@ TFJyJgDru::TFJyJgDru(QWidget* parent) : reports::QueryWindow(QStringLiteral("检
     addFilter(QString(), ChkSbai);
     std::tie(ChkTjhao, EdtTjhao) = addCheckedTextFilter(QStringLiteral("体检号："), QStringLiteral("tjian_jyan_rzhi"),
                                                         QStringLiteral("tjhao"), {.width = 110, .enterSearches = true});
-    BtnImport = addButton(QStringLiteral("导入文件(&I)"));
-    BtnInbox = addButton(QStringLiteral("处理收件箱(&R)"));
-    BtnRerun = addButton(QStringLiteral("重新导入失败(&F)"));
-    connect(BtnImport, &QPushButton::clicked, this, &TFJyJgDru::BtnImportClick);
-    connect(BtnInbox, &QPushButton::clicked, this, &TFJyJgDru::BtnInboxClick);
-    connect(BtnRerun, &QPushButton::clicked, this, &TFJyJgDru::BtnRerunClick);
-
-    // The inbox: where it is, what waits in it, and whether it is imported as files arrive.
+    // The files and the inbox: where it is, what waits in it, whether it is
+    // imported as files arrive, and the buttons that import.
     auto* line = new QHBoxLayout;
     LblInbox = new QLabel(this);
     LblInbox->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LblInbox->setWordWrap(true);
+    LblInbox->setMinimumWidth(200);
     ChkAuto = new QCheckBox(QStringLiteral("自动处理收件箱(&A)"), this);
     ChkAuto->setChecked(true);
-    BtnFolder = new QPushButton(QStringLiteral("收件箱(&B)…"), this);
-    BtnFolder->setAutoDefault(false);
-    connect(BtnFolder, &QPushButton::clicked, this, &TFJyJgDru::BtnFolderClick);
     line->addWidget(LblInbox, 1);
     line->addWidget(ChkAuto);
-    line->addWidget(BtnFolder);
+    auto button = [&](const QString& caption, void (TFJyJgDru::*click)()) {
+        auto* b = new QPushButton(caption, this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, click);
+        line->addWidget(b);
+        return b;
+    };
+    BtnImport = button(QStringLiteral("导入文件(&I)"), &TFJyJgDru::BtnImportClick);
+    BtnInbox = button(QStringLiteral("处理收件箱(&R)"), &TFJyJgDru::BtnInboxClick);
+    BtnRerun = button(QStringLiteral("重新导入失败(&F)"), &TFJyJgDru::BtnRerunClick);
+    BtnFolder = button(QStringLiteral("收件箱(&B)…"), &TFJyJgDru::BtnFolderClick);
     body()->insertLayout(1, line);
 
     ui::AddColumns(*Grid, {{"sjian", "时间", 135, ColumnDef::DateTime},
