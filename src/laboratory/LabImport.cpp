@@ -274,20 +274,21 @@ MessageSummary LabImporter::importMessage(const LabMessage& m, const QString& fi
                 }
             if (!s.visits.contains(v.tjhao))
                 s.visits << v.tjhao;
-            if (r.status == Status::Preliminary || r.status == Status::Cancelled) {
-                base.outcome = schema::LabKept;
-                base.text = statusWord(r.status, r.statusCode);
-                lines.push_back(base);
-                continue;
-            }
             const std::pair<int, QString>* item = nullptr;
             for (const QString& code : r.codes) {
                 auto it = mapping.codes.find(folded(code));
                 if (it != mapping.codes.end()) {
                     item = &it->second;
                     base.code = code;
+                    base.xmid = item->first;
                     break;
                 }
+            }
+            if (r.status == Status::Preliminary || r.status == Status::Cancelled) {
+                base.outcome = schema::LabKept;
+                base.text = statusWord(r.status, r.statusCode);
+                lines.push_back(base);
+                continue;
             }
             if (!item) {
                 base.text = mapping.codes.empty()
@@ -296,7 +297,6 @@ MessageSummary LabImporter::importMessage(const LabMessage& m, const QString& fi
                 lines.push_back(base);
                 continue;
             }
-            base.xmid = item->first;
             std::vector<Row*> targets;
             for (Row& row : v.rows)
                 if (row.xmid == item->first)

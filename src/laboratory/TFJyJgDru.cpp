@@ -60,18 +60,20 @@ TFJyJgDru::TFJyJgDru(QWidget* parent) : reports::QueryWindow(QStringLiteral("检
     BtnFolder = button(QStringLiteral("收件箱(&B)…"), &TFJyJgDru::BtnFolderClick);
     body()->insertLayout(1, line);
 
+    // What the laboratory looks at first (which visit, which item, which
+    // value, what became of it) on the left; where it came from after it.
     ui::AddColumns(*Grid, {{"sjian", "时间", 135, ColumnDef::DateTime},
-                           {"lyuan", "来源", 110},
                            {"tjhao", "体检号", 70, ColumnDef::Numbered},
-                           {"bbhao", "标本号", 90},
                            {"dma", "代码", 80},
                            {"xmmcheng", "体检项目", 100},
                            {"jguo", "结果", 70},
                            {"dwei", "单位", 60},
+                           {"clqkuang", "处理结果", 230},
+                           {"lyuan", "来源", 110},
+                           {"bbhao", "标本号", 90},
                            {"ckfwei", "参考范围", 80},
                            {"yqbzhi", "仪器标志", 56, ColumnDef::Centred},
                            {"jgztai", "状态", 36, ColumnDef::Centred},
-                           {"clqkuang", "处理结果", 230},
                            {"wjian", "文件", 220},
                            {"xxhao", "消息号", 140}});
     Grid->addSummary({0, ui::GridSummary::Kind::Count, QStringLiteral("共 %d 条")});
