@@ -129,22 +129,14 @@ LabMessage ReadAstmMessage(const QByteArray& bytes, const SettingsLookup& settin
             r.flag = RepetitionsText(rec.field(7), d);
             r.statusCode = FieldText(rec.field(9), d).toUpper();
             r.status = StatusOf(r.statusCode, Format::Astm);
-            for (const FieldPath& p : paths) {
-                int at = -1;
-                if (p.segment == QLatin1String("O"))
-                    at = order;
-                else if (p.segment == QLatin1String("P"))
-                    at = patient;
-                else if (p.segment == QLatin1String("H"))
-                    at = 0;
-                else if (p.segment == QLatin1String("R"))
-                    at = i;
-                if (at < 0)
-                    continue;
-                for (const QString& c : SpecimenCandidates(records[at].field(p.field), p.component, d))
-                    AddCandidate(r.specimen, c);
-            }
-            r.specimenShown = r.specimen.value(0);
+            AddSpecimenCandidates(r, paths, [&](const QString& type) -> const Segment* {
+                const int at = type == QLatin1String("O")   ? order
+                               : type == QLatin1String("P") ? patient
+                               : type == QLatin1String("H") ? 0
+                               : type == QLatin1String("R") ? i
+                                                            : -1;
+                return at < 0 ? nullptr : &records[at];
+            }, d);
             m.results.push_back(std::move(r));
         }
     }

@@ -132,11 +132,16 @@ LabMessage ReadHl7Message(const QByteArray& bytes, const SettingsLookup& setting
     m.error = parse(text, d, segs);
     if (!m.error.isEmpty())
         return m;
-    const Segment& msh = segs.front();
-    AddCandidate(m.sources, FieldText(msh.field(3), d));
-    AddCandidate(m.sources, ComponentText(msh.field(3), 1, d));
-    AddCandidate(m.sources, FieldText(msh.field(4), d));
-    AddCandidate(m.sources, ComponentText(msh.field(4), 1, d));
+    // The sender: the sending application as sent and its first component,
+    // then the sending facility the same way.
+    auto sourcesOf = [&](const Segment& msh) {
+        m.sources.clear();
+        for (int f : {3, 4}) {
+            AddCandidate(m.sources, FieldText(msh.field(f), d));
+            AddCandidate(m.sources, ComponentText(msh.field(f), 1, d));
+        }
+    };
+    sourcesOf(segs.front());
 
     SourceSettings s;
     if (settings)
@@ -144,14 +149,10 @@ LabMessage ReadHl7Message(const QByteArray& bytes, const SettingsLookup& setting
     if (s.charset != Charset::Auto && s.charset != m.charset) {
         m.charset = s.charset;
         text = Decode(bytes, m.charset);
-        m.sources.clear();
         m.error = parse(text, d, segs);
         if (!m.error.isEmpty())
             return m;
-        AddCandidate(m.sources, FieldText(segs.front().field(3), d));
-        AddCandidate(m.sources, ComponentText(segs.front().field(3), 1, d));
-        AddCandidate(m.sources, FieldText(segs.front().field(4), d));
-        AddCandidate(m.sources, ComponentText(segs.front().field(4), 1, d));
+        sourcesOf(segs.front());
     }
     const Segment& header = segs.front();
     m.controlId = FieldText(header.field(10), d);
@@ -236,28 +237,17 @@ LabMessage ReadHl7Message(const QByteArray& bytes, const SettingsLookup& setting
         r.status = StatusOf(r.statusCode, Format::Hl7);
         r.codes = codeCandidates(obx, d);
 
-        for (const FieldPath& p : paths) {
-            int at = -1;
-            if (p.segment == QLatin1String("OBR"))
-                at = g.obr;
-            else if (p.segment == QLatin1String("ORC"))
-                at = g.orc;
-            else if (p.segment == QLatin1String("SPM"))
-                at = g.spm;
-            else if (p.segment == QLatin1String("PID"))
-                at = g.pid;
-            else if (p.segment == QLatin1String("PV1"))
-                at = g.pv1;
-            else if (p.segment == QLatin1String("OBX"))
-                at = i;
-            else if (p.segment == QLatin1String("MSH"))
-                at = 0;
-            if (at < 0)
-                continue;
-            for (const QString& c : SpecimenCandidates(segs[at].field(p.field), p.component, d))
-                AddCandidate(r.specimen, c);
-        }
-        r.specimenShown = r.specimen.value(0);
+        AddSpecimenCandidates(r, paths, [&](const QString& type) -> const Segment* {
+            const int at = type == QLatin1String("OBR")   ? g.obr
+                           : type == QLatin1String("ORC") ? g.orc
+                           : type == QLatin1String("SPM") ? g.spm
+                           : type == QLatin1String("PID") ? g.pid
+                           : type == QLatin1String("PV1") ? g.pv1
+                           : type == QLatin1String("OBX") ? i
+                           : type == QLatin1String("MSH") ? 0
+                                                          : -1;
+            return at < 0 ? nullptr : &segs[at];
+        }, d);
         m.results.push_back(std::move(r));
     }
     return m;

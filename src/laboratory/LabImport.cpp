@@ -143,17 +143,21 @@ MessageSummary LabImporter::importMessage(const LabMessage& m, const QString& fi
             fit(l.status, StatusBytes), l.outcome, fit(l.text, TextBytes)));
     };
 
-    if (!m.error.isEmpty()) {
-        s.error = QStringLiteral("无法读取：") + m.error;
+    // Nothing of the message written: one failed line of the log says why
+    // (unless the log is out of reach as well; the file is kept as failed).
+    auto refuse = [&](const QString& why) {
+        s.error = why;
+        s.visits.clear();
         LogLine l;
-        l.text = s.error;
+        l.text = why;
         try {
             writeLog(l);
         } catch (const std::exception&) {
-            // The log is out of reach as well; the caller keeps the file as failed.
         }
         return s;
-    }
+    };
+    if (!m.error.isEmpty())
+        return refuse(QStringLiteral("无法读取：") + m.error);
 
     try {
         db::Transaction t(c_);
@@ -360,16 +364,7 @@ MessageSummary LabImporter::importMessage(const LabMessage& m, const QString& fi
             writeLog(l);
         t.commit();
     } catch (const std::exception& e) {
-        // Nothing of the message is written; its log says why.
-        s.error = QStringLiteral("数据库错误，本消息未写入：") + db::ChineseMessage(e);
-        s.visits.clear();
-        LogLine l;
-        l.text = s.error;
-        try {
-            writeLog(l);
-        } catch (const std::exception&) {
-        }
-        return s;
+        return refuse(QStringLiteral("数据库错误，本消息未写入：") + db::ChineseMessage(e));
     }
     for (const LogLine& l : lines) {
         switch (l.outcome) {

@@ -277,6 +277,16 @@ QStringList SpecimenCandidates(const QString& field, int component, const Delimi
     return out;
 }
 
+void AddSpecimenCandidates(LabResult& r, const std::vector<FieldPath>& paths,
+                           const std::function<const Segment*(const QString& type)>& segmentOf, const Delimiters& d)
+{
+    for (const FieldPath& p : paths)
+        if (const Segment* s = segmentOf(p.segment))
+            for (const QString& c : SpecimenCandidates(s->field(p.field), p.component, d))
+                AddCandidate(r.specimen, c);
+    r.specimenShown = r.specimen.value(0);
+}
+
 bool IsHl7StatusLetter(const QString& text)
 {
     const QString t = text.trimmed().toUpper();

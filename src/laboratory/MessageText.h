@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace tj::laboratory::detail {
@@ -66,6 +67,12 @@ QString RepetitionsText(const QString& field, const Delimiters& d);
 // subcomponent of each component, then the whole repetition; trimmed,
 // non-empty, without repeats. With a component given, that component only.
 QStringList SpecimenCandidates(const QString& field, int component, const Delimiters& d);
+
+// The specimen id candidates of a result from the fields of the paths, in
+// their order; `segmentOf` gives the result's segment or record of a type
+// (its order's, its patient's, ...) or null when it has none.
+void AddSpecimenCandidates(LabResult& r, const std::vector<FieldPath>& paths,
+                           const std::function<const Segment*(const QString& type)>& segmentOf, const Delimiters& d);
 
 // Adds the text to the list unless it is empty or already there.
 void AddCandidate(QStringList& list, const QString& text);
