@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -320,4 +323,41 @@ TEST(Tjtool, LisImportPrintsALinePerMessageAndTheTotals)
     EXPECT_EQ(QDir(inbox + "/archive").entryList(QDir::Files).size(), 1);
     EXPECT_EQ(QDir(inbox + "/error").entryList(QDir::Files).size(), 1);
     EXPECT_EQ(tjtool({"lis-import", scratch.name}).code, 2);
+}
+
+TEST(Tjtool, LisListenAcknowledgesStoredMessagesAndStopsWhenTold)
+{
+    const ScratchDatabase scratch(QStringLiteral("tjtoollisten"));
+    ASSERT_EQ(tjtool({"newdb", scratch.name}).code, 0);
+    QTemporaryDir dir;
+    QProcess listener;
+    listener.start(QStringLiteral(TJ_RUNTIME_DIR "/tjtool"), {"lis-listen", scratch.name, "--port", "0", "--inbox", dir.path()});
+    QString out;
+    const QRegularExpression started(QStringLiteral("在 127\\.0\\.0\\.1:(\\d+) 接收检验结果"));
+    QRegularExpressionMatch m;
+    for (int i = 0; i < 100 && !(m = started.match(out)).hasMatch(); ++i) {
+        listener.waitForReadyRead(100);
+        out += QString::fromUtf8(listener.readAllStandardOutput());
+    }
+    ASSERT_TRUE(m.hasMatch()) << out.toStdString() << listener.readAllStandardError().toStdString();
+
+    QTcpSocket analyser;
+    analyser.connectToHost(QHostAddress::LocalHost, quint16(m.captured(1).toInt()));
+    ASSERT_TRUE(analyser.waitForConnected(3000));
+    analyser.write("\x0bMSH|^~\\&|BC-5390|LAB|||||ORU^R01|M9|P|2.3.1\rOBR|1||9-9\rOBX|1|NM|WBC||5.0||||||F\r\x1c\r");
+    QByteArray ack;
+    while (!ack.contains("\x1c\r") && analyser.waitForReadyRead(3000))
+        ack += analyser.readAll();
+    EXPECT_TRUE(ack.contains("\rMSA|AA|M9\r")) << ack.constData();
+    // Imported on its own thread: the visit is unknown, so the file waits in error/.
+    for (int i = 0; i < 50 && QDir(dir.path() + "/error").entryList(QDir::Files).isEmpty(); ++i)
+        QThread::msleep(100);
+    EXPECT_EQ(QDir(dir.path() + "/error").entryList(QDir::Files).size(), 1);
+
+    listener.terminate();  // SIGTERM, as systemd stops the service
+    ASSERT_TRUE(listener.waitForFinished(10000));
+    EXPECT_EQ(listener.exitCode(), 0);
+    out += QString::fromUtf8(listener.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("体检号 9-9 不存在") || out.contains("失败 1 条")) << out.toStdString();
+    EXPECT_TRUE(out.contains("已停止")) << out.toStdString();
 }
