@@ -4,6 +4,10 @@ namespace tj::laboratory {
 
 namespace {
 
+// No message of an analyser comes near this; a sender that goes on without
+// ending its message is cut off rather than filling the memory.
+constexpr qsizetype MaxMessageBytes = 16 * 1024 * 1024;
+
 bool isLineEnd(char c)
 {
     return c == ctl::CR || c == ctl::LF;
@@ -99,6 +103,12 @@ void LisSession::mllpByte(char c)
         return;
     }
     message_.append(c);
+    if (message_.size() > MaxMessageBytes) {
+        if (h_.note)
+            h_.note(QStringLiteral("消息超过 %1 字节，已丢弃").arg(MaxMessageBytes));
+        inMessage_ = false;
+        message_.clear();
+    }
 }
 
 void LisSession::mllpMessage()
@@ -138,6 +148,13 @@ void LisSession::astmByte(char c)
             return;
         }
         frame_.append(c);
+        if (frame_.size() > MaxMessageBytes) {
+            inFrame_ = false;
+            frame_.clear();
+            if (h_.send)
+                h_.send(QByteArray(1, ctl::NAK));
+            return;
+        }
         if (trailer_ < 0) {
             if (c == ctl::ETB || c == ctl::ETX)
                 trailer_ = 2;
@@ -212,6 +229,12 @@ void LisSession::astmFrame()
         reply(ctl::NAK);
         return;
     }
+    if (records_.size() + text.size() > MaxMessageBytes) {
+        reply(ctl::NAK);
+        records_.clear();
+        transfer_ = false;
+        return;
+    }
     QByteArray pending = records_ + text;
     if (!storeCompleteAstm(pending)) {
         reply(ctl::NAK);  // the sender tries the frame again
@@ -262,6 +285,8 @@ void LisSession::astmPlainByte(char c)
     plain_.append(c);
     if (isLineEnd(c))
         storeCompleteAstm(plain_);
+    if (plain_.size() > MaxMessageBytes)
+        plain_.clear();
 }
 
 }  // namespace tj::laboratory

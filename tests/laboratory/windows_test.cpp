@@ -18,7 +18,10 @@
 #include "results/ResultEntryPage.h"
 #include "results/TFTjJguo_Fklru.h"
 #include "results/VisitHeader.h"
+#include "support/HostileInput.h"
 #include "support/PrintedOutput.h"
+#include "common/Gbk.h"
+#include "laboratory/MessageText.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -35,6 +38,8 @@ namespace {
 
 class LabWindows : public test::LabTest {
 protected:
+    // The log of the message with this id.
+    QStringList log_(int id) { return log("xxhao='" + QString::number(id) + "'"); }
     QString writeFile(const QString& name, const QByteArray& bytes)
     {
         const QString path = files.filePath(name);
@@ -221,4 +226,62 @@ TEST_F(LabWindows, FromTheFormsBarcodeToTheReport)
         texts << report.texts(p);
     EXPECT_TRUE(texts.contains("12.5")) << texts.join(" ").toStdString();
     EXPECT_TRUE(texts.contains("偏高"));
+}
+
+// Hostile texts through the mapping windows, the log's number box, and as
+// values and source names of analysers' messages: stored as sent or refused
+// in Chinese, never a database error.
+TEST_F(LabWindows, HostileInput)
+{
+    laboratory::TFJyXmDzhao mappings;
+    mappings.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(test::Held(test::TypeHostileInput(*mappings.Maint, dialogs)));
+
+    db.execute("insert into tjian_jyan_lyuan(lyuan, bbzduan, zfji) values('XN-550', 'O-3', '自动')");
+    laboratory::TFJyLyuan settings;
+    settings.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(test::Held(test::TypeHostileInput(*settings.Maint, dialogs)));
+
+    laboratory::TFJyJgDru log;
+    log.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(test::Held(test::TypeHostileInput(
+        {{.name = "体检号",
+          .editor = [&] { return log.EdtTjhao; },
+          .save = [&] {
+              log.BtnQueryClick();
+              return true;
+          },
+          .prepare = [&] { log.ChkTjhao->setChecked(true); }}},
+        dialogs)));
+
+    // In messages: escaped as a sender escapes them, read back as sent.
+    laboratory::LabImporter importer(db.connection());
+    const laboratory::detail::Delimiters d;
+    int n = 0;
+    for (const QString& text : test::HostileCorpus()) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        const QString escaped = laboratory::detail::Escape(text, d);
+        const QString sent = QString(text).replace('\r', ' ').replace('\n', ' ').trimmed();
+        // The same text as the sender's name (as long as the source column holds).
+        const QString source = common::LeftGbk(sent, 100).trimmed();
+        QByteArray m = oru("12-345", {"PRO|" + escaped + "|C"}, QString::number(++n));
+        if (!source.isEmpty() && count(SqlText::format("select count(*) from tjian_jyan_dzhao where lyuan='%s'", source)) == 0) {
+            map(source, "PRO", pro);
+            m.replace("BC-5390", laboratory::detail::Escape(source, d).toUtf8());
+        }
+        const std::vector<laboratory::MessageSummary> s = importer.importBytes(m, "hostile.hl7");
+        ASSERT_EQ(s.size(), 1u);
+        EXPECT_TRUE(s[0].error.isEmpty()) << s[0].error.toStdString();
+        const QStringList outcome = log_(n);
+        if (sent.isEmpty())
+            EXPECT_TRUE(outcome.value(0).endsWith("没有结果值，未写入")) << outcome.join(" ").toStdString();
+        else if (common::gbkLength(sent) > 500)
+            EXPECT_TRUE(outcome.value(0).endsWith("结果超过 500 字节，未写入")) << outcome.join(" ").toStdString();
+        else
+            EXPECT_EQ(db.scalar(SqlText::format("select jcjguo from tjian_jguo where xmid=%d", pro)).toString(), sent)
+                << outcome.join(" ").toStdString();
+    }
 }
