@@ -3,6 +3,7 @@
 // goes away mid-message, every message in the inbox before its
 // acknowledgement, and the inbox imported on a thread of its own.
 #include "LabFixture.h"
+#include "LoopbackSender.h"
 #include "laboratory/LisListener.h"
 #include "platform/db/SqliteConnection.h"
 
@@ -15,48 +16,10 @@
 
 using namespace tj;
 using namespace tj::laboratory;
+using test::mllp;
+using test::Sender;
 
 namespace {
-
-// A sender: connects, writes, and keeps what the listener answers.
-struct Sender {
-    QTcpSocket socket;
-    QByteArray received;
-    explicit Sender(quint16 port)
-    {
-        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        EXPECT_TRUE(socket.waitForConnected(3000));
-    }
-    void send(const QByteArray& bytes)
-    {
-        socket.write(bytes);
-        socket.flush();
-    }
-    // Waits for n more bytes of answer and gives them.
-    QByteArray answer(int n = 1)
-    {
-        const int before = int(seen);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() >= before + n; }, 3000));
-        seen = received.size();
-        return received.mid(before);
-    }
-    // Waits for an MLLP frame of answer (up to FS CR).
-    QByteArray mllpAnswer()
-    {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return received.indexOf("\x1c\r", seen) >= 0; }, 3000));
-        const qsizetype end = received.indexOf("\x1c\r", seen) + 2;
-        const QByteArray a = received.mid(seen, end - seen);
-        seen = end;
-        return a;
-    }
-    qsizetype seen = 0;
-};
-
-QByteArray mllp(const QByteArray& message)
-{
-    return QByteArray(1, ctl::VT) + message + ctl::FS + ctl::CR;
-}
 
 const QByteArray Hl7Message = "MSH|^~\\&|BC-5390|LAB|||20250106083000||ORU^R01|M1|P|2.3.1\rPID|1\rOBR|1||12-345\r"
                               "OBX|1|NM|WBC||12.5|10^9/L|||||F\r";

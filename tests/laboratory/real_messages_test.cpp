@@ -5,6 +5,8 @@
 // examination numbers, the rows checked against the items' limits. Skipped
 // when the folder is absent.
 #include "LabFixture.h"
+#include "LoopbackSender.h"
+#include "laboratory/LisListener.h"
 #include "laboratory/LabImport.h"
 #include "laboratory/LabMessage.h"
 #include "results/ResultEvaluation.h"
@@ -12,6 +14,7 @@
 #include "support/RealFiles.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <map>
 
@@ -227,4 +230,40 @@ TEST_F(RealMessages, ImportedOnceCodesAreMappedAndSpecimenIdsAreExaminationNumbe
         }
     }
     EXPECT_GT(written, 150);
+}
+
+TEST_F(RealMessages, FedToTheListenerOverLoopback)
+{
+    QTemporaryDir folders;
+    LabInbox inbox(folders.path());
+    LisListener listener(inbox);
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost, 0, nullptr));
+    int stored = 0;
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QByteArray bytes = bytesOf(dir + "/" + file);
+        test::Sender analyser(listener.port());
+        if (file.endsWith(".hl7")) {
+            analyser.send(test::mllp(bytes));
+            const QByteArray ack = analyser.mllpAnswer();
+            EXPECT_TRUE(ack.contains("MSA|AA|")) << ack.constData();
+        } else {
+            // As the analyser sent them: frames (each answered) or plain records.
+            analyser.send(bytes);
+            if (bytes.startsWith(ctl::STX)) {
+                const int frames = int(bytes.count(ctl::STX));
+                const QByteArray acks = analyser.answer(frames);
+                EXPECT_EQ(acks, QByteArray(frames, ctl::ACK));
+            }
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inbox.files(LabInbox::Folder::Inbox).size() == stored + 1; }, 3000));
+        ++stored;
+        // What was stored reads as the file does.
+        QFile f(inbox.folder(LabInbox::Folder::Inbox) + "/" + inbox.files(LabInbox::Folder::Inbox).last());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const std::vector<LabMessage> kept = ReadMessages(f.readAll()), sent = ReadMessages(bytes);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].results.size(), sent[0].results.size());
+        EXPECT_EQ(kept[0].source(), sent[0].source());
+    }
 }
