@@ -1,8 +1,8 @@
 #include "reports/PrintGridView.h"
 
+#include "core/ConnectionConfig.h"
 #include "reports/TPrintForm.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 namespace tj::reports {
@@ -46,7 +46,7 @@ void FillSheetFromGrid(sheet::Sheet& sheet, const PrintGridSource& grid, const Q
 
 QString ReportTemplatePath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Report/报表.xlsx"));
+    return QDir(core::ProgramFolder()).filePath(QStringLiteral("Report/报表.xlsx"));
 }
 
 void PrintGridView(const PrintGridSource& grid, const QString& templatePath, const QString& title, const QString& subtitle,

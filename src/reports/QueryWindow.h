@@ -150,6 +150,7 @@ private:
     QVBoxLayout* body_ = nullptr;
     QWidget* firstFilter_ = nullptr;
     QWidget* lastTabStop_ = nullptr;  // the last filter in the Tab order
+    bool selectingAll_ = false;       // 全选 is selecting or deselecting every row
     db::Query QryDwei_;
 };
 
