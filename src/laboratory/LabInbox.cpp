@@ -1,6 +1,7 @@
 #include "laboratory/LabInbox.h"
 
 #include "core/CentreParameters.h"
+#include "core/LocalFiles.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 #include "schema/Names.h"
@@ -57,12 +58,12 @@ QString freeName(const QString& folder, const QString& name)
 
 LabInbox::LabInbox(const QString& base) : base_(QDir::cleanPath(base)) {}
 
-QString LabInbox::DefaultBase(db::Connection& c, const QString& programFolder, const QString& database)
+QString LabInbox::DefaultBase(db::Connection& c, const QString& database)
 {
     const std::optional<QString> set = core::CentreParameters::value(c, schema::ParamLabInbox);
     if (set && !set->trimmed().isEmpty())
         return set->trimmed();
-    return QDir(programFolder).filePath(QStringLiteral("lis/") + (database.isEmpty() ? QStringLiteral("his") : database));
+    return core::Local().labInboxFolder(database);
 }
 
 QString LabInbox::folder(Folder f) const

@@ -31,8 +31,8 @@ public:
     explicit LabInbox(const QString& base);
 
     // The folder for a database: the centre parameter 检验收件箱 when set,
-    // otherwise lis/<database> in the program folder.
-    static QString DefaultBase(db::Connection& c, const QString& programFolder, const QString& database);
+    // otherwise the local files' lis/<database> folder.
+    static QString DefaultBase(db::Connection& c, const QString& database);
 
     const QString& base() const { return base_; }
     QString folder(Folder f) const;

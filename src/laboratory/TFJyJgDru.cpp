@@ -100,7 +100,7 @@ void TFJyJgDru::FormShow()
 {
     db::Connection& c = TDM::instance().Connection();
     Inbox = std::make_unique<LabInbox>(
-        LabInbox::DefaultBase(c, core::ProgramFolder(), core::Session::current().CurrentDatabaseName));
+        LabInbox::DefaultBase(c, core::Session::current().CurrentDatabaseName));
     QString error;
     if (!Inbox->prepare(&error))
         Dialogs::instance().warning(error);

@@ -58,7 +58,7 @@ QString inboxBase(const QString& given, const QString& database)
     if (!given.isEmpty())
         return QFileInfo(given).absoluteFilePath();
     auto c = tjtool::openDatabase(database);
-    return tj::laboratory::LabInbox::DefaultBase(*c, tjtool::programFolder(), database);
+    return tj::laboratory::LabInbox::DefaultBase(*c, database);
 }
 
 int listen(const QStringList& arguments)
