@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/db/PgConnection.h"
+#include "support/QtPrinting.h"
 #include "platform/db/SqliteConnection.h"
 #include "support/TestBackend.h"
 
@@ -13,11 +14,6 @@
 #include <memory>
 #include <ostream>
 
-// Readable QString values in assertion messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace tj::db::testing {
 
