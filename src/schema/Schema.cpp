@@ -265,11 +265,17 @@ void createPostgresDatabase(const QString& conninfo)
         t.commit();
     } catch (...) {
         try {
-            maintenance(conninfo)->executeNative(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedName(name)));
+            dropPostgresDatabase(conninfo);
         } catch (...) {
         }
         throw;
     }
+}
+
+void dropPostgresDatabase(const QString& conninfo)
+{
+    const QString name = db::PgConnection::databaseOf(conninfo);
+    maintenance(conninfo)->executeNative(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedName(name)));
 }
 
 }  // namespace tj::schema

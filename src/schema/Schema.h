@@ -88,4 +88,8 @@ void createEmptyPostgresDatabase(const QString& conninfo);
 // to create databases.
 void createPostgresDatabase(const QString& conninfo);
 
+// Drops the database the connection string names from its server (closing
+// the sessions still on it); nothing when there is none.
+void dropPostgresDatabase(const QString& conninfo);
+
 }  // namespace tj::schema

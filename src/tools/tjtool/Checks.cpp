@@ -43,6 +43,25 @@ QStringList schemaTables()
     return tables(reference());
 }
 
+std::vector<tj::db::ColumnInfo> schemaColumns(const QString& table)
+{
+    return reference().tableColumns(table);
+}
+
+QStringList rowsBeyondTemplate(tj::db::Connection& connection)
+{
+    QStringList found;
+    for (const QString& table : tables(reference())) {
+        const QString count = QStringLiteral("select count(*) from [%1]").arg(table);
+        const qint64 rows = connection.scalar(count).toInteger();
+        const qint64 first = reference().scalar(count).toInteger();
+        if (rows > first)
+            found << (first == 0 ? QStringLiteral("表 %1 有 %2 行").arg(table).arg(rows)
+                                 : QStringLiteral("表 %1 有 %2 行（新建的数据库有 %3 行）").arg(table).arg(rows).arg(first));
+    }
+    return found;
+}
+
 QStringList schemaProblems(tj::db::Connection& connection)
 {
     QStringList problems;

@@ -5,9 +5,7 @@
 
 #include <QStringList>
 
-namespace tj::db {
-class Connection;
-}
+#include "platform/db/Connection.h"
 
 namespace tjtool {
 
@@ -16,6 +14,13 @@ namespace tjtool {
 QStringList schemaProblems(tj::db::Connection& connection);
 // The tables of the schema (from the script, built in memory).
 QStringList schemaTables();
+// The columns of a table of the schema, as the script declares them.
+std::vector<tj::db::ColumnInfo> schemaColumns(const QString& table);
+
+// Tables that hold more rows than a newly built database has in them (the
+// first rows of the template), one line each; empty when the database holds
+// nothing beyond what tjtool newdb put there.
+QStringList rowsBeyondTemplate(tj::db::Connection& connection);
 
 // Counters below the numbers issued or unreadable, one line each with the
 // repair to run; empty when none.
