@@ -17,15 +17,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/TsqlDialect.h"
-#include "queries/CombinedItemWorkload.h"
-#include "queries/DiseaseRoster.h"
-#include "queries/ExamStatistics.h"
-#include "queries/TFPrint_DwRTjlCxun.h"
-#include "queries/TFPrint_DwTjlCxun.h"
-#include "queries/TFPrint_DwTjryCxun.h"
-#include "queries/TFPrint_DwZjJyBbiao.h"
-#include "queries/TFPrint_TjryLbiao.h"
-#include "queries/TFPrint_ZjYsGzlBbiao.h"
+#include "queries/YearWindows.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -43,8 +35,6 @@ using namespace tj;
 using db::SqlText;
 
 namespace {
-
-QString Start, End;  // the whole year
 
 // What the database's plan says about a T-SQL statement: the indexes it
 // searches by, or "SCAN t" for a table read whole.
@@ -108,36 +98,6 @@ std::unique_ptr<db::Connection> openYear(const QString& target)
     return c;
 }
 
-// The rows of a result as text, in order (numbers as numbers, so that 12
-// and 12.0 agree).
-QStringList rowsText(const db::ResultSet& rs)
-{
-    QStringList out;
-    for (const auto& row : rs.rows) {
-        QStringList cells;
-        for (const db::Value& v : row)
-            cells << (v.type() == db::Value::Type::Real || v.type() == db::Value::Type::Integer
-                          ? QString::number(v.toDouble(), 'f', 4)
-                          : v.toString().trimmed());
-        out << cells.join(QLatin1Char('\t'));
-    }
-    return out;
-}
-
-// The summary lines of the disease roster's last run.
-std::size_t rosterLines(db::Connection& c)
-{
-    return std::size_t(c.scalar(QStringLiteral("select count(*) from #tjian_dwhzmdcxun")).toInteger());
-}
-
-struct Window {
-    QString name;
-    double targetMs;
-    QStringList statements;                          // timed and explained one after the other
-    // Instead, when the window does more than statements: the lines it shows.
-    std::function<std::size_t(db::Connection&)> run;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -157,138 +117,34 @@ int main(int argc, char** argv)
     const int runs = args.size() > 1 ? std::max(1, args[1].toInt()) : 3;
     // Optional: only the windows whose name contains this text.
     const QString only = args.value(2);
-    std::unique_ptr<db::Connection> year = openYear(args[0]);
-    db::Connection& c = *year;
+    std::unique_ptr<db::Connection> opened = openYear(args[0]);
+    db::Connection& c = *opened;
     std::unique_ptr<db::Connection> other = compareWith.isEmpty() ? nullptr : openYear(compareWith);
-    const QDate first = c.scalar(QStringLiteral("select min(sfsjian) from tjian_sfei_main")).toDateTime().date();
-    const QDate last = c.scalar(QStringLiteral("select max(sfsjian) from tjian_sfei_main")).toDateTime().date();
-    Start = first.toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
-    End = last.toString(QStringLiteral("yyyy-MM-dd 23:59:59"));
-    const int bigUnit = int(c.scalar(QStringLiteral("select top 1 b.dwid from tjian_sfei_main a inner join tjian_ryuan b on "
-                                                    "b.id=a.ryid where b.dwid>0 group by b.dwid order by count(*) desc"))
-                                .toInteger());
-    const int chief = int(c.scalar(QStringLiteral("select top 1 zjysid from tjian_jguo_zjian")).toInteger());
-    // The department with the most combined items (the laboratory, in a
-    // centre), and a doctor of it: their reports have the most lines.
-    const int department = int(
-        c.scalar(QStringLiteral("select top 1 ksid from tjian_zhxmu_main group by ksid order by count(*) desc, ksid")).toInteger());
-    const int doctor = int(c.scalar(SqlText::format("select top 1 a.tjysid from tjian_jguo a inner join tjian_zhxmu_main c on "
-                                                    "c.id=a.zhxmid where a.jcbzhi=1 and c.ksid=%d",
-                                                    department))
-                               .toInteger());
-    std::printf("year %s .. %s, %lld visits, %lld result rows; largest unit %d (%lld visits)\n", qPrintable(Start),
-                qPrintable(End), c.scalar(QStringLiteral("select count(*) from tjian_sfei_main")).toInteger(),
-                c.scalar(QStringLiteral("select count(*) from tjian_jguo")).toInteger(), bigUnit,
+    const queries::YearWindows year = queries::YearWindowsOf(c);
+    const std::vector<queries::YearWindow>& windows = year.windows;
+    std::printf("year %s .. %s, %lld visits, %lld result rows; largest unit %d (%lld visits)\n", qPrintable(year.start),
+                qPrintable(year.end), c.scalar(QStringLiteral("select count(*) from tjian_sfei_main")).toInteger(),
+                c.scalar(QStringLiteral("select count(*) from tjian_jguo")).toInteger(), year.bigUnit,
                 c.scalar(SqlText::format("select count(*) from tjian_sfei_main a inner join tjian_ryuan b on b.id=a.ryid "
                                          "where b.dwid=%d",
-                                         bigUnit))
+                                         year.bigUnit))
                     .toInteger());
-    std::printf("department %d (%lld combined items), doctor %d, chief doctor %d\n", department,
-                c.scalar(SqlText::format("select count(*) from tjian_zhxmu_main where ksid=%d", department)).toInteger(), doctor,
-                chief);
-
-    std::vector<QDate> days;
-    for (const auto& row : c.query(queries::TFPrint_DwRTjlCxun::DaysStatement(Start, End)).rows)
-        days.push_back(row[0].toDateTime().date());
-    std::sort(days.begin(), days.end());
-
-    // Diagnoses of the roster: every entry of the dictionary, as ticking 全选 gives them.
-    QStringList diagnoses;
-    for (const auto& row : c.query(QStringLiteral("select a.zyzduan from tjian_zdjlyjyi a inner join pub_kshi b on b.id=a.ksid "
-                                                  "where b.kslbie in (11,12,13) order by b.id, a.id"))
-                               .rows)
-        diagnoses << row[0].toString();
-    std::vector<queries::RosterUnit> allUnits;
-    for (const auto& row : c.query(QStringLiteral("select id, mcheng from tjian_dwei order by id")).rows)
-        allUnits.push_back({int(row[0].toInteger()), row[1].toString()});
-    std::vector<queries::RosterUnit> largest;
-    for (const auto& u : allUnits)
-        if (u.id == bigUnit)
-            largest.push_back(u);
-    QStringList statistics;
-    for (int line = 0; line < 20; ++line)
-        if (const QString s = queries::StatisticsStatement(line, Start, End); !s.isEmpty() && line > 0)
-            statistics << s;
-
-    const std::vector<Window> windows = {
-        {QStringLiteral("TFPrint_DwTjryCxun 全部"), 1000,
-         {queries::TFPrint_DwTjryCxun::Statement(SqlText::format("and a.sfsjian between '%s' and '%s' ", Start, End))}},
-        {QStringLiteral("TFPrint_DwTjryCxun 单位+检完"), 1000,
-         {queries::TFPrint_DwTjryCxun::Statement(SqlText::format(
-             "and a.zxbzhi=0 and a.tjztai='检完' and b.dwid=%d and a.sfsjian between '%s' and '%s' ", bigUnit, Start, End))}},
-        {QStringLiteral("TFPrint_TjryLbiao 按姓名"), 1000,
-         {queries::TFPrint_TjryLbiao::Statement(SqlText::format(" and b.xming like '%%%s%%' ", QStringLiteral("王")), Start, End)}},
-        {QStringLiteral("TFPrint_DwTjlCxun"), 1000, {queries::TFPrint_DwTjlCxun::Statement(Start, End)}},
-        {QStringLiteral("TFPrint_DwRTjlCxun"), 1000,
-         {queries::TFPrint_DwRTjlCxun::DaysStatement(Start, End), queries::TFPrint_DwRTjlCxun::Statement(days, Start, End)}},
-        {QStringLiteral("TFPrint_DwHbmdCxun 最大单位"), 3000, {queries::RosterStatement(diagnoses.value(3), bigUnit, Start, End)},
-         [&](db::Connection& conn) {
-             queries::RunDiseaseRoster(conn, largest, diagnoses, Start, End);
-             return rosterLines(conn);
-         }},
-        {QStringLiteral("TFPrint_DwHbmdCxun 全部单位"), 30000, {},
-         [&](db::Connection& conn) {
-             queries::RunDiseaseRoster(conn, allUnits, diagnoses, Start, End);
-             return rosterLines(conn);
-         }},
-        {QStringLiteral("TFPrint_TjsjCxun"), 1000, statistics,
-         [&](db::Connection& conn) {
-             queries::StatisticsCounts n;
-             queries::RunExamStatistics(conn, Start, End, n);
-             queries::IncomeBySettlement(n);
-             return std::size_t(conn.scalar(QStringLiteral("select count(*) from #tjian_sjcxun")).toInteger());
-         }},
-        {QStringLiteral("TFPrint_KsYsGzlBbiao"), 1000, {queries::TFPrint_KsYsGzlBbiao::StatementFor(Start, End)}},
-        {QStringLiteral("TFPrint_KsGzlBbiao"), 1000, {queries::TFPrint_KsGzlBbiao::StatementFor(department, Start, End)}},
-        {QStringLiteral("TFPrint_YsGzlBbiao"), 1000, {queries::TFPrint_YsGzlBbiao::StatementFor(doctor, Start, End)}},
-        {QStringLiteral("TFPrint_ZjYsGzlBbiao"), 1000,
-         {queries::TFPrint_ZjYsGzlBbiao::SummaryStatement(chief, Start, End),
-          queries::TFPrint_ZjYsGzlBbiao::DetailStatement(chief, Start, End)}},
-        {QStringLiteral("TFPrint_DwZjJyBbiao 最大单位"), 1000,
-         {queries::TFPrint_DwZjJyBbiao::ListStatement(bigUnit, Start, End),
-          queries::TFPrint_DwZjJyBbiao::ReportStatement(bigUnit, Start, End)}},
-    };
-
-    queries::CreateRosterTables(c);
-    queries::CreateStatisticsTable(c);
+    std::printf("department %d (%lld combined items), doctor %d, chief doctor %d\n", year.department,
+                c.scalar(SqlText::format("select count(*) from tjian_zhxmu_main where ksid=%d", year.department)).toInteger(),
+                year.doctor, year.chief);
     if (other) {
         // The same year on both: every statement gives the same rows.
-        queries::CreateRosterTables(*other);
-        queries::CreateStatisticsTable(*other);
-        int same = 0, differ = 0, reordered = 0;
-        for (const Window& w : windows) {
-            if (!only.isEmpty() && !w.name.contains(only))
-                continue;
-            QStringList statements = w.statements;
-            for (const QString& s : statements) {
-                QStringList a = rowsText(c.query(s)), b = rowsText(other->query(s));
-                if (a == b) {
-                    ++same;
-                    continue;
-                }
-                // Rows in another order where the statement leaves it open (ties of its ORDER BY, or none).
-                QStringList sa = a, sb = b;
-                sa.sort();
-                sb.sort();
-                if (sa == sb) {
-                    ++same;
-                    ++reordered;
-                    continue;
-                }
-                ++differ;
-                std::printf("%s: %lld rows here, %lld there\n", qPrintable(w.name), qint64(a.size()), qint64(b.size()));
-                for (int i = 0; i < std::min<qsizetype>(std::max(a.size(), b.size()), 5); ++i)
-                    if (a.value(i) != b.value(i))
-                        std::printf("  row %d: %s\n      vs %s\n", i, qPrintable(a.value(i)), qPrintable(b.value(i)));
-            }
-        }
-        std::printf("%d statements give the same rows on both databases (%d of them in another order), %d differ\n", same,
-                    reordered, differ);
-        return differ == 0 ? 0 : 1;
+        int same = 0, reordered = 0;
+        const QStringList differ = queries::CompareYearWindows(year, c, *other, only, &same, &reordered);
+        for (const QString& d : differ)
+            std::printf("%s\n", qPrintable(d));
+        std::printf("%d statements give the same rows on both databases (%d of them in another order), %lld differ\n", same,
+                    reordered, qint64(differ.size()));
+        return differ.isEmpty() ? 0 : 1;
     }
     // Wall time, and the process's processor time (the machine may be shared).
     std::printf("\n| window | best of %d (ms) | processor (ms) | target (ms) | rows | indexes in the plan |\n|---|---:|---:|---:|---:|---|\n", runs);
-    for (const Window& w : windows) {
+    for (const queries::YearWindow& w : windows) {
         if (!only.isEmpty() && !w.name.contains(only))
             continue;
         double best = 1e18, bestCpu = 1e18;

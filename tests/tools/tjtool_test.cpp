@@ -3,6 +3,7 @@
 #include "ProgramVersion.h"
 #include "platform/db/PgConnection.h"
 #include "platform/db/SqliteConnection.h"
+#include "queries/YearWindows.h"
 #include "support/DbFixture.h"
 
 #include <QCoreApplication>
@@ -25,13 +26,13 @@ struct ToolRun {
     QString err;
 };
 
-ToolRun tjtool(const QStringList& args, const QByteArray& input = {})
+ToolRun tjtool(const QStringList& args, const QByteArray& input = {}, int waitMs = 30000)
 {
     QProcess p;
     p.start(QStringLiteral(TJ_RUNTIME_DIR "/tjtool"), args);
     p.write(input);
     p.closeWriteChannel();
-    p.waitForFinished(30000);
+    p.waitForFinished(waitMs);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
@@ -39,11 +40,13 @@ ToolRun tjtool(const QStringList& args, const QByteArray& input = {})
 // the PostgreSQL variant of the run a database on the test run's server,
 // named to tjtool by its URI.
 struct ScratchDatabase {
-    explicit ScratchDatabase(const QString& prefix)
+    enum Kind { OfTheRun, Embedded };
+    explicit ScratchDatabase(const QString& prefix, Kind kind = OfTheRun)
         : base(prefix + QString::number(QCoreApplication::applicationPid())),
-          file(QStringLiteral(TJ_RUNTIME_DIR "/data/") + base + QStringLiteral(".db"))
+          file(QStringLiteral(TJ_RUNTIME_DIR "/data/") + base + QStringLiteral(".db")),
+          server(kind == OfTheRun && tj::test::onServer())
     {
-        if (tj::test::onServer()) {
+        if (server) {
             QString uri = tj::test::testServer();
             name = uri.left(uri.lastIndexOf(QLatin1Char('/')) + 1) + base;
         } else {
@@ -54,7 +57,7 @@ struct ScratchDatabase {
     ~ScratchDatabase() { remove(); }
     void remove() const
     {
-        if (tj::test::onServer()) {
+        if (server) {
             tj::db::PgOptions o;
             o.requireSupport = false;
             tj::db::PgConnection m(tj::test::testServer(), o);
@@ -72,7 +75,7 @@ struct ScratchDatabase {
     std::unique_ptr<tj::db::Connection> open() const
     {
         std::unique_ptr<tj::db::Connection> c;
-        if (tj::test::onServer())
+        if (server)
             c = std::make_unique<tj::db::PgConnection>(name);
         else
             c = std::make_unique<tj::db::SqliteConnection>(file);
@@ -82,6 +85,7 @@ struct ScratchDatabase {
     QString base;
     QString name;  // what tjtool is given
     QString file;  // the embedded file
+    bool server = false;
 };
 
 QByteArray checksum(const QString& path)
@@ -441,4 +445,92 @@ TEST(Tjtool, LisListenAcknowledgesStoredMessagesAndStopsWhenTold)
     out += QString::fromUtf8(listener.readAllStandardOutput());
     EXPECT_TRUE(out.contains("体检号 9-9 不存在") || out.contains("失败 1 条")) << out.toStdString();
     EXPECT_TRUE(out.contains("已停止")) << out.toStdString();
+}
+
+namespace {
+
+// Every row of every table the same in both databases, in the order of the ids.
+void expectSameRows(tj::db::Connection& a, tj::db::Connection& b)
+{
+    int tables = 0;
+    for (const auto& row : a.queryNative(QStringLiteral("select name from sqlite_master where type='table' and name not like 'sqlite_%' order by name"))
+                               .rows) {
+        const QString select = QStringLiteral("select * from [%1] order by id").arg(row[0].toString());
+        const QStringList ra = tj::queries::RowsText(a.query(select)), rb = tj::queries::RowsText(b.query(select));
+        EXPECT_EQ(ra.size(), rb.size()) << row[0].toString().toStdString();
+        if (ra != rb)
+            for (qsizetype i = 0; i < std::min(ra.size(), rb.size()); ++i)
+                if (ra[i] != rb[i]) {
+                    ADD_FAILURE() << row[0].toString().toStdString() << ": " << ra[i].toStdString() << "\n  vs " << rb[i].toStdString();
+                    break;
+                }
+        ++tables;
+    }
+    EXPECT_GT(tables, 40);
+}
+
+// The id the next insert into each table gets.
+QList<qint64> nextIds(tj::db::Connection& c)
+{
+    QList<qint64> ids;
+    tj::db::Transaction t(c);
+    c.execute("insert into tjian_dwlbie(mcheng) values('下一个')");
+    ids << c.lastIdentity().toInteger();
+    c.execute("insert into tjian_sfei_main(tjhao, ryid) values('99-1', 1)");
+    ids << c.lastIdentity().toInteger();
+    t.rollback();
+    return ids;
+}
+
+}  // namespace
+
+// A generated year moved from the embedded database into a new one of the
+// run's backend (on the server run: and from there into a new embedded one):
+// every row with its id, the identities and counters, and every figure of
+// the query windows the same; a target with data of its own is refused.
+TEST(Tjtool, CopyKeepsEveryRowIdAndCounter)
+{
+    const ScratchDatabase source(QStringLiteral("copyfrom"), ScratchDatabase::Embedded);
+    const ScratchDatabase target(QStringLiteral("copyto"));
+    ASSERT_EQ(tjtool({"newdb", source.name}).code, 0);
+    const ToolRun gen = tjtool({"gen", source.name, "--seed", "4", "--visits", "150", "--units", "3", "--days", "20"}, {}, 120000);
+    ASSERT_EQ(gen.code, 0) << gen.err.toStdString();
+    // A row added and deleted: the identity stands above the highest id.
+    ASSERT_EQ(tjtool({"sql", source.name, "insert into tjian_dwlbie(mcheng) values('临时')\ndelete from tjian_dwlbie where mcheng='临时'"}).code, 0);
+
+    ASSERT_EQ(tjtool({"newdb", target.name}).code, 0);
+    ASSERT_EQ(tjtool({"sql", target.name, "insert into tjian_dwei(mcheng) values('已有单位')"}).code, 0);
+    const ToolRun refused = tjtool({"copy", source.name, target.name});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains("目标数据库已有数据") && refused.err.contains("tjian_dwei")) << refused.err.toStdString();
+    EXPECT_EQ(tjtool({"sql", target.name, "select mcheng from tjian_dwei"}).out, "mcheng\n已有单位\n(1 行受影响)\n");
+    EXPECT_EQ(tjtool({"copy", source.name, source.name}).code, 1);
+    ASSERT_EQ(tjtool({"sql", target.name, "delete from tjian_dwei"}).code, 0);
+
+    const ToolRun copied = tjtool({"copy", source.name, target.name}, {}, 120000);
+    ASSERT_EQ(copied.code, 0) << copied.err.toStdString();
+    EXPECT_TRUE(copied.out.contains("表 tjian_jguo：")) << copied.out.toStdString();
+    EXPECT_EQ(tjtool({"check", target.name}).code, 0);
+    auto from = source.open();
+    auto to = target.open();
+    expectSameRows(*from, *to);
+    const tj::queries::YearWindows year = tj::queries::YearWindowsOf(*from);
+    int same = 0;
+    EXPECT_EQ(tj::queries::CompareYearWindows(year, *from, *to, {}, &same).join('\n'), QString());
+    EXPECT_GT(same, 15);
+    const QList<qint64> next = nextIds(*from);
+    EXPECT_EQ(nextIds(*to), next);
+    if (!tj::test::onServer())
+        return;
+
+    // And back from the server into an embedded database that the copy makes.
+    const ScratchDatabase back(QStringLiteral("copyback"), ScratchDatabase::Embedded);
+    const ToolRun returned = tjtool({"copy", target.name, back.name}, {}, 120000);
+    ASSERT_EQ(returned.code, 0) << returned.err.toStdString();
+    EXPECT_TRUE(returned.out.contains("已建立数据库")) << returned.out.toStdString();
+    auto again = back.open();
+    expectSameRows(*from, *again);
+    // The server's identities, like SQL Server's, are not given back by a
+    // rollback: the ids the probe above took are spent there too.
+    EXPECT_EQ(nextIds(*again), (QList<qint64>{next[0] + 1, next[1] + 1}));
 }
