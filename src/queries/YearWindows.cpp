@@ -62,7 +62,11 @@ YearWindows YearWindowsOf(db::Connection& c)
         if (const QString s = StatisticsStatement(line, Start, End); !s.isEmpty())
             statistics << s;
 
-    const QString roster = QStringLiteral("select dwmcheng, jbmcheng, rci, bfbi, rymdan from #tjian_dwhzmdcxun order by id");
+    // The roster's statement leaves the order of the names open (so does
+    // SQL Server): the names are read one per row instead of as the list.
+    const QStringList roster = {
+        QStringLiteral("select dwmcheng, jbmcheng, rci, bfbi, len(rymdan) from #tjian_dwhzmdcxun order by id"),
+        QStringLiteral("select dwmcheng, jbmcheng, xming, xbie from #tjian_dwhzmd order by dwmcheng, jbmcheng, xming, xbie")};
     auto runRoster = [Start, End, diagnoses](std::vector<RosterUnit> units) {
         return [=](db::Connection& conn) {
             RunDiseaseRoster(conn, units, diagnoses, Start, End);
@@ -90,7 +94,7 @@ YearWindows YearWindowsOf(db::Connection& c)
              IncomeBySettlement(n);
              return std::size_t(conn.scalar(QStringLiteral("select count(*) from #tjian_sjcxun")).toInteger());
          },
-         QStringLiteral("select tjxmmcheng, szhi from #tjian_sjcxun order by tjxmmcheng")},
+         {QStringLiteral("select tjxmmcheng, szhi from #tjian_sjcxun order by tjxmmcheng")}},
         {QStringLiteral("TFPrint_KsYsGzlBbiao"), 1000, {TFPrint_KsYsGzlBbiao::StatementFor(Start, End)}},
         {QStringLiteral("TFPrint_KsGzlBbiao"), 1000, {TFPrint_KsGzlBbiao::StatementFor(y.department, Start, End)}},
         {QStringLiteral("TFPrint_YsGzlBbiao"), 1000, {TFPrint_YsGzlBbiao::StatementFor(y.doctor, Start, End)}},
@@ -156,7 +160,8 @@ QStringList CompareYearWindows(const YearWindows& y, db::Connection& a, db::Conn
         if (w.run && !w.shown.isEmpty()) {
             w.run(a);
             w.run(b);
-            compare(w.name + QStringLiteral("（窗口显示的行）"), w.shown);
+            for (const QString& s : w.shown)
+                compare(w.name + QStringLiteral("（窗口显示的行）"), s);
         }
     }
     if (same)

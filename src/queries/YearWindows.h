@@ -19,9 +19,9 @@ struct YearWindow {
     double targetMs = 1000;   // the time the window must stay within at a year
     QStringList statements;   // run one after the other
     // Instead, for a window that does more than statements: runs it and
-    // returns the lines it shows, which `shown` then reads (in a stable order).
+    // returns the lines it shows, which the statements `shown` then read.
     std::function<std::size_t(db::Connection&)> run;
-    QString shown;
+    QStringList shown;
 };
 
 struct YearWindows {
