@@ -241,9 +241,23 @@ void createEmptyPostgresDatabase(const QString& conninfo)
     if (!isValidDatabaseName(name))
         throw SchemaError(QStringLiteral("数据库名称“%1”不合法：只能使用字母、汉字、数字、下划线和减号").arg(name));
     // Text sorts in GBK (pinyin) order also where no column collation applies.
-    maintenance(conninfo)->executeNative(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu "
-                                                        "ICU_LOCALE 'zh-u-co-gb2312' LC_COLLATE 'C' LC_CTYPE 'C'")
-                                             .arg(quotedName(name)));
+    const auto m = maintenance(conninfo);
+    try {
+        m->executeNative(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu "
+                                        "ICU_LOCALE 'zh-u-co-gb2312' LC_COLLATE 'C' LC_CTYPE 'C'")
+                             .arg(quotedName(name)));
+    } catch (const db::SqlError& e) {
+        if (e.nativeState() == QLatin1String("42501"))
+            throw SchemaError(NoRightToCreateDatabases(m->userName()));
+        throw;
+    }
+}
+
+QString NoRightToCreateDatabases(const QString& user)
+{
+    return QStringLiteral("服务器上的用户 %1 没有建立数据库的权限。请服务器管理员在 psql 中执行 ALTER ROLE %1 CREATEDB; "
+                          "做完后可以用 ALTER ROLE %1 NOCREATEDB; 收回这个权限。")
+        .arg(user);
 }
 
 void createPostgresDatabase(const QString& conninfo)

@@ -88,6 +88,11 @@ void createEmptyPostgresDatabase(const QString& conninfo);
 // to create databases.
 void createPostgresDatabase(const QString& conninfo);
 
+// What the operator is told when the server's login `user` may not create
+// (or rename) databases: how the server's administrator grants the right
+// for the task and takes it back afterwards.
+QString NoRightToCreateDatabases(const QString& user);
+
 // Drops the database the connection string names from its server (closing
 // the sessions still on it); nothing when there is none.
 void dropPostgresDatabase(const QString& conninfo);

@@ -169,6 +169,16 @@ QString ConnectFailureMessage(const QString& libpqMessage, const PGconn* conn)
         return QStringLiteral("PostgreSQL 服务器 %1 上没有用户 %2。").arg(where, m.captured(1));
     if (text.contains(QLatin1String("no password supplied")))
         return QStringLiteral("登录 PostgreSQL 服务器 %1 需要密码：请在连接设置中填写密码（或用 PGPASSWORD、~/.pgpass 提供）。").arg(where);
+    // The connection settings ask for encryption (SslMode require, verify-ca, verify-full).
+    if (text.contains(QLatin1String("server does not support SSL")))
+        return QStringLiteral("PostgreSQL 服务器 %1 不接受加密连接（SSL），而连接设置要求加密（SslMode）：请服务器管理员在服务器上打开 ssl，"
+                              "或在连接设置中去掉加密的要求。")
+            .arg(where);
+    if (text.contains(QLatin1String("certificate verify failed")) || text.contains(QLatin1String("root certificate file"))
+        || text.contains(QLatin1String("does not match host name")))
+        return QStringLiteral("PostgreSQL 服务器 %1 的证书不能验证（SslMode 要求验证证书）：请把签发服务器证书的根证书放在 ~/.postgresql/root.crt，"
+                              "并用证书上的服务器名连接（服务器信息：%2）")
+            .arg(where, text);
     if (text.contains(QLatin1String("permission denied for database")) || text.contains(QLatin1String("no pg_hba.conf entry")))
         return QStringLiteral("PostgreSQL 服务器 %1 不允许这个用户从本机连接这个数据库（服务器信息：%2）").arg(where, text);
     return QStringLiteral("无法连接 PostgreSQL 服务器%1：%2").arg(where.isEmpty() ? QString() : QLatin1Char(' ') + where, text);

@@ -147,8 +147,10 @@ QString restoreServerDatabase(const QString& file, const QString& uri)
         // Refused by the server when someone connected meanwhile.
         try {
             m->executeNative(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoted(name), quoted(kept)));
-        } catch (const std::exception& e) {
-            fail(QStringLiteral("数据库 %1 正在使用中，不能恢复（%2）").arg(name, QString::fromUtf8(e.what())));
+        } catch (const tj::db::SqlError& e) {
+            if (e.nativeState() == QLatin1String("42501"))
+                fail(tj::schema::NoRightToCreateDatabases(m->userName()));
+            fail(QStringLiteral("数据库 %1 正在使用中，不能恢复（%2）").arg(name, e.message()));
         }
     }
     auto putBack = [&] {
