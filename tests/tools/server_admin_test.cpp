@@ -13,6 +13,7 @@
 #include "registration/WorkingItems.h"
 #include "schema/Schema.h"
 #include "support/DbFixture.h"
+#include "tools/ToolRun.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -37,27 +38,18 @@ using tj::db::PgConnection;
             GTEST_SKIP() << "needs the test run's PostgreSQL server (the pg. variant)";      \
     } while (0)
 
-struct ToolRun {
-    int code = -1;
-    QString out;
-    QString err;
-    QString all() const { return out + err; }
-};
+using tj::test::ToolRun;
 
 // tjtool with the given password in its environment only (PGPASSWORD), as
-// an administrator's script gives it; none when empty.
+// an administrator's script gives it; the run's password file otherwise.
 ToolRun tjtool(const QStringList& args, const QString& password = {})
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!password.isEmpty()) {
         env.insert(QStringLiteral("PGPASSWORD"), password);
         env.remove(QStringLiteral("PGPASSFILE"));
     }
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TJ_RUNTIME_DIR "/tjtool"), args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return tj::test::tjtool(args, {}, 120000, env);
 }
 
 // The run's server with another login or database, as a URI.

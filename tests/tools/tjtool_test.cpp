@@ -5,6 +5,7 @@
 #include "platform/db/SqliteConnection.h"
 #include "queries/YearWindows.h"
 #include "support/DbFixture.h"
+#include "tools/ToolRun.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -20,21 +21,8 @@
 
 namespace {
 
-struct ToolRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun tjtool(const QStringList& args, const QByteArray& input = {}, int waitMs = 30000)
-{
-    QProcess p;
-    p.start(QStringLiteral(TJ_RUNTIME_DIR "/tjtool"), args);
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(waitMs);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
+using tj::test::ToolRun;
+using tj::test::tjtool;
 
 // A database of its own, removed afterwards: beside the executable, or in
 // the PostgreSQL variant of the run a database on the test run's server,
