@@ -289,7 +289,16 @@ void createPostgresDatabase(const QString& conninfo)
 void dropPostgresDatabase(const QString& conninfo)
 {
     const QString name = db::PgConnection::databaseOf(conninfo);
-    maintenance(conninfo)->executeNative(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedName(name)));
+    const auto m = maintenance(conninfo);
+    try {
+        m->executeNative(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedName(name)));
+    } catch (const db::SqlError& e) {
+        // The server's own vacuum worker on the database is no session the
+        // login may end; a plain drop has the server stop it.
+        if (e.nativeState() != QLatin1String("42501"))
+            throw;
+        m->executeNative(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quotedName(name)));
+    }
 }
 
 }  // namespace tj::schema

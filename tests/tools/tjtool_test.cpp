@@ -4,6 +4,7 @@
 #include "platform/db/PgConnection.h"
 #include "platform/db/SqliteConnection.h"
 #include "queries/YearWindows.h"
+#include "schema/Schema.h"
 #include "support/DbFixture.h"
 #include "tools/ToolRun.h"
 
@@ -51,7 +52,7 @@ struct ScratchDatabase {
             tj::db::PgConnection m(tj::test::testServer(), o);
             m.open();
             for (const auto& row : m.queryNative(QStringLiteral("select datname from pg_database where datname like '%1%'").arg(base)).rows)
-                m.executeNative(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(row[0].toString()));
+                tj::schema::dropPostgresDatabase(tj::db::PgConnection::withDatabase(tj::test::testServer(), row[0].toString()));
             return;
         }
         for (const char* suffix : {"", "-wal", "-shm", "-journal"})
@@ -186,6 +187,13 @@ TEST(Tjtool, CheckFindsCountersBehindAndRepairCountersMendsThem)
     EXPECT_EQ(tjtool({"sql", db.name, "select maxtjhao from tjian_dwei"}).out, "maxtjhao\n7\n(1 行受影响)\n");
     EXPECT_EQ(tjtool({"check", db.name}).code, 0);
     EXPECT_TRUE(tjtool({"repair-counters", db.name}).out.contains("无需修复"));
+
+    // A table of the schema gone: named, and the counters left unread.
+    ASSERT_EQ(tjtool({"sql", db.name, "drop table tjian_dwxzhi"}).code, 0);
+    const ToolRun incomplete = tjtool({"check", db.name});
+    EXPECT_EQ(incomplete.code, 1);
+    EXPECT_TRUE(incomplete.out.contains("缺少表 tjian_dwxzhi") && incomplete.out.contains("体检号计数器：表结构不全，未检查"))
+        << incomplete.out.toStdString();
     if (tj::test::onServer())
         return;  // the server keeps its own pages sound
 
@@ -494,6 +502,18 @@ TEST(Tjtool, CopyKeepsEveryRowIdAndCounter)
     EXPECT_EQ(tjtool({"sql", target.name, "select mcheng from tjian_dwei"}).out, "mcheng\n已有单位\n(1 行受影响)\n");
     EXPECT_EQ(tjtool({"copy", source.name, source.name}).code, 1);
     ASSERT_EQ(tjtool({"sql", target.name, "delete from tjian_dwei"}).code, 0);
+
+    // A target that refuses the last table's rows (an index of its own) is
+    // left as newdb made it: the whole copy is one transaction.
+    {
+        const ScratchDatabase failing(QStringLiteral("copyfail"));
+        ASSERT_EQ(tjtool({"newdb", failing.name}).code, 0);
+        ASSERT_EQ(tjtool({"sql", failing.name, "create unique index ux_only_one on tjian_zhxmu_sub(zhxmid)"}).code, 0);
+        const ToolRun failed = tjtool({"copy", source.name, failing.name}, {}, 120000);
+        EXPECT_EQ(failed.code, 1) << failed.out.toStdString();
+        EXPECT_EQ(tjtool({"sql", failing.name, "select count(*) as n from tjian_sfei_main"}).out, "n\n0\n(1 行受影响)\n");
+        EXPECT_EQ(tjtool({"sql", failing.name, "select zhao from pub_yhu"}).out, "zhao\nadmin\n(1 行受影响)\n");
+    }
 
     const ToolRun copied = tjtool({"copy", source.name, target.name}, {}, 120000);
     ASSERT_EQ(copied.code, 0) << copied.err.toStdString();

@@ -173,18 +173,22 @@ CopySummary copyDatabase(Connection& from, Connection& to, const std::function<v
     // The first rows of the new database give way to the source's own.
     for (const QString& table : tables)
         to.execute(QStringLiteral("delete from [%1]").arg(table));
+    std::vector<std::pair<QString, qint64>> identities;
     for (const QString& table : tables) {
         const qint64 rows = copyTable(from, to, table);
         const auto columns = schemaColumns(table);
         if (std::any_of(columns.begin(), columns.end(), [](const auto& c) { return c.identity; })) {
             const qint64 highest = to.scalar(QStringLiteral("select max(id) from [%1]").arg(table)).toInteger();
-            setIdentityHighWater(to, table, std::max(identityHighWater(from, table), highest));
+            identities.emplace_back(table, std::max(identityHighWater(from, table), highest));
         }
         summary.rows += rows;
         ++summary.tables;
         if (report)
             report(QStringLiteral("表 %1：%2 行").arg(table).arg(rows));
     }
+    // Last, because a server's sequences do not go back with a rollback.
+    for (const auto& [table, highWater] : identities)
+        setIdentityHighWater(to, table, highWater);
     t.commit();
     return summary;
 }

@@ -155,7 +155,7 @@ QString restoreServerDatabase(const QString& file, const QString& uri)
     }
     auto putBack = [&] {
         try {
-            m->executeNative(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted(name)));
+            tj::schema::dropPostgresDatabase(uri);
             if (!kept.isEmpty())
                 m->executeNative(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoted(kept), quoted(name)));
         } catch (...) {

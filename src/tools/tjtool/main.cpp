@@ -4,6 +4,7 @@
 #include "ProgramVersion.h"
 
 #include "core/LocalFiles.h"
+#include "platform/db/ChineseMessage.h"
 #include "platform/db/PgConnection.h"
 #include "platform/db/SqliteConnection.h"
 #include "schema/Schema.h"
@@ -137,7 +138,8 @@ int main(int argc, char** argv)
     try {
         return it->second.run(args);
     } catch (const std::exception& e) {
-        tjtool::err(QStringLiteral("tjtool %1: %2").arg(name, QString::fromUtf8(e.what())));
+        // A database's refusal in the words a Chinese server gives.
+        tjtool::err(QStringLiteral("tjtool %1: %2").arg(name, tj::db::ChineseMessage(e)));
         return 1;
     }
 }
