@@ -171,6 +171,14 @@ std::optional<RowAmounts> DiscountEntered(Currency price, Currency factor)
     return RowAmounts{factor, received, Times(price, Currency::fromInteger(1) - factor)};
 }
 
+QString ItemCellRefusal(const QString& field, const QString& text)
+{
+    if (field != QLatin1String("zkou"))
+        return QString();
+    const Currency factor = AmountFromBoxText(text);
+    return factor < Currency() || factor > Currency::fromInteger(1) ? DiscountRangeMessage : QString();
+}
+
 RowAmounts ReceivedEntered(Currency price, Currency received)
 {
     const Currency factor = price > Currency() ? Divided(received, price) : Currency::fromInteger(1);

@@ -134,6 +134,13 @@ ResultEntryPage::ResultEntryPage(ui::WorkingWindow* window, db::Query& person, D
     });
     Editor = new ui::WorkingTableEditor(window, TjJguo, grid);
     Editor->setEnterFromAnyControl(true);
+    // A result that is no number where a limit is numeric is refused, on
+    // Enter and when the cell is left alike.
+    Editor->check = [this](const ui::WorkingTableEditor::Enter& e) {
+        if (e.column != colJcjguo || e.text.isEmpty() || EvaluateResult(e.text, referenceOf(e.row)).valid)
+            return QString();
+        return NotANumberMessage;
+    };
     Editor->onEnter = [this](const ui::WorkingTableEditor::Enter& e) { return onEnter(e); };
     grid->setEditorFactory(colJcjguo, [this](QWidget* parent, int row) { return makeResultEditor(parent, row); });
     grid->setEditable(false);
@@ -383,15 +390,18 @@ bool ResultEntryPage::onEnter(const ui::WorkingTableEditor::Enter& e)
     return true;
 }
 
+ResultReference ResultEntryPage::referenceOf(int row) const
+{
+    return {rowText(row, "zcjguo"), rowText(row, "ckxxian"), rowText(row, "cksxian"), rowText(row, "xxtshi"),
+            rowText(row, "sxtshi")};
+}
+
 bool ResultEntryPage::EvaluateRow(int row, const QString& text)
 {
-    const ResultReference ref{rowText(row, "zcjguo"), rowText(row, "ckxxian"), rowText(row, "cksxian"),
-                              rowText(row, "xxtshi"), rowText(row, "sxtshi")};
-    const ResultEvaluation r = EvaluateResult(text, ref);
-    if (!r.valid) {
-        Dialogs::instance().message(NotANumberMessage);
+    const ResultEvaluation r = EvaluateResult(text, referenceOf(row));
+    // The editor's check has refused a text that is no number.
+    if (!r.valid)
         return false;
-    }
     return Editor->setRow(row, {{QStringLiteral("jcjguo"), text},
                                 {QStringLiteral("ycbzhi"), r.abnormal ? 1 : 0},
                                 {QStringLiteral("jcbzhi"), 1},
@@ -473,22 +483,13 @@ void ResultEntryPage::cxGrdDBTbVw_TjJguoDblClick()
     Editor->focus(row, QStringLiteral("jcjguo"));
 }
 
-void ResultEntryPage::commitOpenEditor()
-{
-    // What is typed in the open result cell counts, as if the grid had been left.
-    const int row = cxGrdTjJguo->currentRow();
-    QWidget* editor = cxGrdTjJguo->currentEditor();
-    if (row < 0 || !editor || !editor->isVisible() || cxGrdTjJguo->currentColumn() != colJcjguo)
-        return;
-    const QString text = cxGrdTjJguo->editorText();
-    if (text != rowText(row, "jcjguo"))
-        cxGrdTjJguo->setCellValue(row, colJcjguo, text);
-}
-
 bool ResultEntryPage::BBtnSaveClick()
 {
+    // What is typed in the open result cell counts, as if the grid had been
+    // left; a refused text stops the save, the doctor is back in the cell.
     if (hasRows() && !locked()) {
-        commitOpenEditor();
+        if (!cxGrdTjJguo->commitEditor())
+            return false;
         cxGrdTjJguo->postEditedRow();
     }
     if (!person_.isOpen() || person_.isEmpty() || !QryKshi.isOpen() || QryKshi.isEmpty() || visit_.isEmpty()

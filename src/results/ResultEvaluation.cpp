@@ -4,8 +4,6 @@
 
 namespace tj::results {
 
-const QString NotANumberMessage = QStringLiteral("请输入正确的数值！");
-
 namespace {
 
 enum class Side { Lower, Upper };

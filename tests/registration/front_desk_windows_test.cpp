@@ -185,6 +185,36 @@ TEST_F(FrontDeskWindows, AddingAndRemovingItemsForASelectionOfVisits)
     shot(&w, "TFZjXm");
 }
 
+// A discount refused on Enter, or typed and left for 确定, adds nothing of it.
+TEST_F(FrontDeskWindows, ARefusedDiscountIsNeverAdded)
+{
+    TFZjXm_Add add;
+    add.setNumbers({"0-2"});
+    add.show();
+    QApplication::setActiveWindow(&add);
+    doubleClick(add.cxGrdZhxmu, add.cxGrdZhxmu->displayRows().at(0));  // 血常规
+    typeInCell(add.cxGrdChosen, 0, 2, "1.5");
+    EXPECT_EQ(dialogs.texts(), QStringList{"超出范围（0~1），请重新输入！"});
+    EXPECT_EQ(add.cxGrdChosen->currentColumn(), 2);
+    EXPECT_EQ(add.cxGrdChosen->editorText(), "1");
+
+    auto* cell = qobject_cast<QLineEdit*>(add.cxGrdChosen->currentEditor());
+    ASSERT_NE(cell, nullptr);
+    cell->setText("abc");
+    add.BtnOk->setFocus();
+    dialogs.clear();
+    add.BtnOkClick();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.texts(), QStringList{"请输入正确的数值！"});
+    EXPECT_TRUE(add.RchLog->toPlainText().isEmpty());
+
+    add.BtnOkClick();
+    EXPECT_EQ(count(SqlText::format("select count(*) from tjian_sfei_sub a inner join tjian_sfei_main b on b.id=a.sfid "
+                                    "where b.tjhao='0-2' and a.zhxmid=%d and a.zkou=1 and a.ssje=33.33",
+                                    blood)),
+              1);
+}
+
 TEST_F(FrontDeskWindows, CancellingNumbers)
 {
     TFZxTjhao w;

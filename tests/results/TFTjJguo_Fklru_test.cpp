@@ -146,6 +146,12 @@ TEST_F(FklruTest, EnterEvaluatesPostsAndMoves)
     EXPECT_EQ(grid->currentColumn(), page->colJcjguo);
 }
 
+TEST_F(FklruTest, ARefusedResultIsNeverSaved)
+{
+    load();
+    refusedResultsAreNeverSaved(*page);
+}
+
 TEST_F(FklruTest, EnterOnTheLastRowRunsTheFindingsIntoTheSummary)
 {
     load();

@@ -66,6 +66,13 @@ TEST_F(JzlruTest, SavingADepartmentMovesToTheNextOneTheLastStaysLocked)
     EXPECT_EQ(w.Badge->lbInfo->text(), QStringLiteral("此人还有体检项目未检查完成，全部完成以后才能出总检报告！"));
 }
 
+TEST_F(JzlruTest, ARefusedResultIsNeverSaved)
+{
+    load();  // the doctor's own 内科 first
+    ASSERT_EQ(department(), QStringLiteral("内科"));
+    refusedResultsAreNeverSaved(*w.Results);
+}
+
 TEST_F(JzlruTest, APersonChosenFromTheUnitListIsLoadedInBothPages)
 {
     const int unit = db.addUnit({.name = QStringLiteral("第一中学")});

@@ -13,6 +13,9 @@ class QLineEdit;
 
 namespace tj::ui {
 
+// The message for text where a number is wanted.
+inline const QString NotANumberMessage = QStringLiteral("请输入正确的数值！");
+
 // Bytes of the text in GBK, as a varchar column of the Chinese code page holds it.
 int GbkBytes(const QString& text);
 
