@@ -14,9 +14,7 @@
 int main(int argc, char** argv)
 {
     tj::ui::Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("岚川体检管理信息系统"));
-    QApplication::setApplicationDisplayName(QStringLiteral("岚川体检管理信息系统"));
-    tj::app::ApplyProgramFont();
+    tj::app::PrepareApplication();
 
     tj::core::LocalSettings::setPath(tj::core::LocalSettings::fileNameFor(QCoreApplication::applicationFilePath()));
 

@@ -15,7 +15,7 @@
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>

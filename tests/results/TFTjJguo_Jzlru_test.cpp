@@ -11,7 +11,7 @@
 #include "results/VisitHeader.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>

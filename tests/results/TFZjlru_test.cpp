@@ -3,11 +3,11 @@
 // the save that completes the visit and the completion box.
 #include "ResultsFixture.h"
 
-#include "platform/db/SqlText.h"
 #include "masterdata/TFZdjlYJy.h"
-#include "platform/ui/DataGrid.h"
+#include "platform/db/SqlText.h"
 #include "platform/report/Output.h"
 #include "platform/report/PageModel.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/MaintenanceController.h"
 #include "results/ChiefExaminationPage.h"
 #include "results/TFZjlru.h"
@@ -16,7 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 #include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>

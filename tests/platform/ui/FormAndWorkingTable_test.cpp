@@ -14,7 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 #include <QDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
