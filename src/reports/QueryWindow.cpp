@@ -142,7 +142,11 @@ QLineEdit* QueryWindow::addTextFilter(const QString& caption, const QString& tab
     if (!caption.isEmpty())
         addFilter(caption, box);
     if (o.enterSearches)
-        ui::EnterRuns(this, box, [this] { BtnQueryClick(); });
+        ui::EnterRuns(this, box, [this, box] {
+            enteredIn_ = box;
+            BtnQueryClick();
+            enteredIn_ = nullptr;
+        });
     return box;
 }
 
@@ -272,7 +276,8 @@ void QueryWindow::BtnQueryClick()
         return;
     if (Qry.isOpen() && Qry.isEmpty()) {
         ui::Dialogs::instance().message(QStringLiteral("无查询结果！"));
-        if (QWidget* w = emptyResultFocus ? emptyResultFocus : firstFilter_)
+        // A number scanned into its box that found nothing: the next scan goes there.
+        if (QWidget* w = enteredIn_ ? enteredIn_ : emptyResultFocus ? emptyResultFocus : firstFilter_)
             w->setFocus(Qt::OtherFocusReason);
     }
 }

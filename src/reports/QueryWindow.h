@@ -135,7 +135,8 @@ public:
     QPushButton* BtnQuery = nullptr;
     QPushButton* BtnPrint = nullptr;
     QPushButton* BtnClose = nullptr;
-    // Where the focus goes after "无查询结果！" (default: the first filter).
+    // Where the focus goes after "无查询结果！" (default: the first filter;
+    // the box in which Enter started the search, when it was one).
     QWidget* emptyResultFocus = nullptr;
 
 public slots:
@@ -156,6 +157,7 @@ private:
     QVBoxLayout* body_ = nullptr;
     QWidget* firstFilter_ = nullptr;
     QWidget* lastTabStop_ = nullptr;  // the last filter in the Tab order
+    QWidget* enteredIn_ = nullptr;    // the box whose Enter runs the search now
     db::Query QryDwei_;
 };
 

@@ -28,6 +28,7 @@
 #include <QTextEdit>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace tj::results {
 
@@ -211,6 +212,12 @@ QWidget* ResultEntryPage::makeResultEditor(QWidget* parent, int row)
             if (QryCjjguo.value(r, item).toInteger() == xmid)
                 combo->addItem(QryCjjguo.value(r, text).toString());
     }
+    // The list as wide as its longest result (a sentence of the picker's
+    // phrases), not only as wide as the cell.
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = qMax(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    combo->view()->setMinimumWidth(qMin(widest + 40, 700));
     ui::SetValidator(combo->lineEdit(), new ui::GbkLengthValidator(ResultTextBytes, combo));
     combo->lineEdit()->installEventFilter(this);
     return combo;
@@ -305,6 +312,11 @@ void ResultEntryPage::LoadDepartmentResults()
     previous_ = LoadPreviousResults(c, tjhao);
     TjJguo.open();
     cxGrdTjJguo->expandAll();
+    // Item names, units such as "×10^12/L", limits and tips shown whole.
+    for (const auto& [column, least, most] : {std::tuple{colXmid, 110, 240}, std::tuple{colDwei, 60, 120},
+                                             std::tuple{colCkxxian, 56, 100}, std::tuple{colCksxian, 56, 100},
+                                             std::tuple{colTshi, 44, 100}})
+        cxGrdTjJguo->fitColumnToContents(column, least, most);
 
     RchEdt_xjie->clear();
     const db::ResultSet summary =

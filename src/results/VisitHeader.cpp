@@ -117,14 +117,8 @@ void VisitHeader::refresh()
 
 void VisitHeader::searchOnEnter(QWidget* window)
 {
-    ui::KeyPreview::of(window)->add(
-        [this](QKeyEvent* key, QWidget* focus) {
-            if (focus != EdtTjhao || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
-                return false;
-            BBtnSearch->click();
-            return true;
-        },
-        100);
+    // Before the result grid's Enter, which acts from any control.
+    ui::EnterRuns(window, EdtTjhao, [this] { BBtnSearch->click(); }, 100);
 }
 
 QString VisitHeader::search(db::Query& person, VisitBadge* badge, const std::function<void()>& notFound)
@@ -141,6 +135,9 @@ QString VisitHeader::search(db::Query& person, VisitBadge* badge, const std::fun
         if (notFound)
             notFound();
         ui::Dialogs::instance().message(QStringLiteral("无此体检号！"));
+        // Pressed with the button too, the next scan replaces the number.
+        EdtTjhao->setFocus();
+        EdtTjhao->selectAll();
         return QString();
     }
     badge->setNumber(number);

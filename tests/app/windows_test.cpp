@@ -2,15 +2,38 @@
 // data: made only when first chosen, whole on a 1024x768 screen and on a
 // 1280x1024 one, and every tool-bar caption with "&" answers Alt+letter.
 #include "app/StartUp.h"
+#include "app/TFLogin.h"
 #include "app/TFMain.h"
+#include "app/TFSetDBConn.h"
 #include "app/WindowList.h"
+#include "finance/SettlementPicker.h"
+#include "platform/report/ReportPreview.h"
+#include "registration/PersonFields.h"
+#include "registration/TFDaWhu.h"
+#include "registration/TFVideo.h"
+#include "registration/TFZjXm.h"
+#include "registration/TFZxTjhao.h"
+#include "reports/TFPrint_TjbgCxun.h"
+#include "reports/VisitPrintWindow.h"
+#include "registration/TFRyCx.h"
+#include "registration/TFTjDj_Add.h"
+#include "registration/TFTjDj_Dj.h"
+#include "registration/TFZjXm_Add.h"
+#include "registration/TFZjXm_Dec.h"
+#include "reports/TPrintForm.h"
+#include "results/TFSelect_JcJguo.h"
+#include "results/VisitHeader.h"
 #include "support/WindowFixture.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <functional>
+#include <memory>
 
 using tj::app::TFMain;
 
@@ -81,6 +104,92 @@ TEST_F(ProgramWindows, AreMadeOnFirstUseOnlyAndFitTheScreen)
         }
     }
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The windows other windows open (the batch registration, the item
+// dialogs, the person search, the print window and the preview, the
+// pickers, login and connection settings) fit the small screen as well.
+TEST_F(ProgramWindows, WindowsOpenedFromOtherWindowsFitTheScreen)
+{
+    tj::app::PrepareApplication();
+    QScreen* small = QGuiApplication::screens().at(0);
+    tj::db::Query staff(tj::core::TDM::instance().Connection());
+    staff.setSql(QStringLiteral("select * from tjian_ryuan where 1=0"));
+    staff.open();
+    tj::registration::PersonLists lists(tj::core::TDM::instance().Connection());
+    tj::report::Document page;
+    page.pages.emplace_back();
+    const std::vector<std::function<QDialog*()>> windows = {
+        [] { return new tj::registration::TFTjDj_Dj; },
+        [] { return new tj::registration::TFZjXm_Add; },
+        [] { return new tj::registration::TFZjXm_Dec; },
+        [] { return new tj::registration::TFRyCx; },
+        [&] { return new tj::registration::TFTjDj_Add(staff, lists); },
+        [] { return new tj::reports::TPrintForm; },
+        [&] { return new tj::report::ReportPreview(page); },
+        [] { return new tj::results::TFSelect_JcJguo; },
+        [] { return new tj::finance::TFRjRqCxun; },
+        [] { return new tj::finance::TFYjRqCxun; },
+        [] { return new tj::app::TFLogin; },
+        [] { return new tj::app::TFSetDBConn; },
+    };
+    for (const auto& make : windows) {
+        std::unique_ptr<QDialog> w(make());
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        w->show();
+        EXPECT_TRUE(FitsOn(w.get(), small));
+        w->close();
+    }
+}
+
+// A number scanned into a box that searches on Enter is selected after the
+// search, found or not, so that the next scan replaces it.
+TEST_F(ProgramWindows, AScanBoxSelectsItsNumberAfterASearch)
+{
+    using Box = std::function<QLineEdit*(QDialog*)>;
+    auto header = [](QDialog* w) { return static_cast<tj::results::VisitWindow*>(w)->Header->EdtTjhao; };
+    const std::pair<const char*, Box> boxes[] = {
+        {"TFTjJguo_Fklru", header},
+        {"TFTjJguo_Jzlru", header},
+        {"TFZjlru", header},
+        {"TFZjXm", [](QDialog* w) { return static_cast<tj::registration::TFZjXm*>(w)->EdtTjhao; }},
+        {"TFZxTjhao", [](QDialog* w) { return static_cast<tj::registration::TFZxTjhao*>(w)->EdtTjhao; }},
+        {"TFVideo", [](QDialog* w) { return static_cast<tj::registration::TFVideo*>(w)->EdtTjhao; }},
+        {"TFPrint_Djd_Ryuan", [](QDialog* w) { return static_cast<tj::reports::VisitPrintWindow*>(w)->EdtTjhao; }},
+        {"TFPrint_JySqd_Ryuan", [](QDialog* w) { return static_cast<tj::reports::VisitPrintWindow*>(w)->EdtTjhao; }},
+        {"TFPrint_TjbgCxun", [](QDialog* w) {
+             auto* reports = static_cast<tj::reports::TFPrint_TjbgCxun*>(w);
+             reports->ChkTjhao->setChecked(true);
+             return reports->EdtTjhao;
+         }},
+        {"TFDaWhu", [](QDialog* w) {
+             auto* archive = static_cast<tj::registration::TFDaWhu*>(w);
+             archive->ChkTjhao->setChecked(true);
+             return archive->EdtTjhao;
+         }},
+    };
+    const QString known = QStringLiteral("0-1");
+    db.addVisit({.ryid = db.addPerson({.name = QStringLiteral("张三")}), .tjhao = known});
+    for (const auto& [name, find] : boxes) {
+        SCOPED_TRACE(name);
+        QDialog* w = main.windows().window(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr);
+        w->show();
+        QApplication::setActiveWindow(w);
+        QLineEdit* box = find(w);
+        for (const QString& number : {QStringLiteral("9-99999"), known}) {
+            box->setFocus();
+            type(box, number);
+            QTest::keyClick(box, Qt::Key_Return);
+            QApplication::processEvents();
+            // Found, some windows empty the box for the next number.
+            EXPECT_TRUE(box->hasFocus());
+            EXPECT_EQ(box->selectedText(), box->text());
+            if (number != known)
+                EXPECT_EQ(box->text(), number);
+        }
+        w->close();
+    }
 }
 
 TEST_F(ProgramWindows, ToolBarCaptionsAnswerAltLetter)

@@ -210,6 +210,21 @@ int DataGrid::columnWidth(int column) const
     return view_->header()->sectionSize(column);
 }
 
+void DataGrid::fitColumnToContents(int column, int minWidth, int maxWidth)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    // (QTreeView hides the view's public measure; it is the tree's own, indentation included.)
+    const int rows = static_cast<const QAbstractItemView*>(view_)->sizeHintForColumn(column);
+    int width = qMax(rows, view_->header()->sectionSizeHint(column));
+    width = qMax(width, minWidth);
+    if (maxWidth > 0)
+        width = qMin(width, maxWidth);
+    columns_[std::size_t(column)].width = width;
+    view_->header()->resizeSection(column, width);
+    footer_->update();
+}
+
 void DataGrid::applyColumnLayout()
 {
     QHeaderView* header = view_->header();

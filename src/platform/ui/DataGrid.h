@@ -102,6 +102,9 @@ public:
     void setColumnCaption(int column, const QString& caption);
     // The width as shown (after the user resized it).
     int columnWidth(int column) const;
+    // Sizes a column to what its caption and its rows' texts need, within
+    // the bounds given (0: none), so that names and units are not cut off.
+    void fitColumnToContents(int column, int minWidth = 0, int maxWidth = 0);
 
     // Grouping by a column's value (usually a hidden one): one group row per
     // distinct value, captioned with the column's display text; groups are
