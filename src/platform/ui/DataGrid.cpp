@@ -561,13 +561,15 @@ QString DataGrid::editorRefusal() const
 void DataGrid::refuseEditor(const QString& message)
 {
     const int row = currentRow(), column = currentColumn();
-    Dialogs::instance().message(message);
-    if (editor_ && !editor_->isHidden()) {
+    // The stored value goes back first: the message box takes the focus,
+    // and a cell editor losing it writes what it holds.
+    if (editor_ && !editor_->isHidden())
         view_->itemDelegate()->setEditorData(editor_, view_->currentIndex());
+    Dialogs::instance().message(message);
+    if (editor_ && !editor_->isHidden())
         editor_->setFocus();
-    } else if (row >= 0 && column >= 0) {
+    else if (row >= 0 && column >= 0)
         focusCell(row, column);
-    }
     selectEditorText();
 }
 

@@ -120,7 +120,16 @@ void DateEdit::setDate(const QDate& date)
 {
     const QDate d = date.isValid() ? date : QDate();
     take(d);
-    const QString shown = d.isValid() ? d.toString(format_) : QString();
+    // The clerk still typing it (a form reloading its fields as the date is
+    // taken): what is typed stays as typed until the box is left.
+    if (hasFocus() && ParseTypedDate(text()) == d)
+        return;
+    display(d);
+}
+
+void DateEdit::display(const QDate& date)
+{
+    const QString shown = date.isValid() ? date.toString(format_) : QString();
     if (text() != shown)
         setText(shown);
 }
@@ -128,7 +137,7 @@ void DateEdit::setDate(const QDate& date)
 void DateEdit::setDisplayFormat(const QString& format)
 {
     format_ = format;
-    setDate(date_);
+    display(date_);
     updateGeometry();
 }
 
@@ -154,12 +163,14 @@ void DateEdit::leave()
 {
     const std::optional<QDate> d = ParseTypedDate(text());
     if (d && (d->isValid() || blankAllowed_)) {
-        setDate(*d);
+        take(*d);
+        display(*d);
         return;
     }
     // No date: the box gets back what it had when it was entered, and the
     // clerk is told once the focus has settled where it was going.
-    setDate(entered_);
+    take(entered_);
+    display(entered_);
     if (telling_)
         return;
     telling_ = true;
@@ -175,7 +186,8 @@ void DateEdit::leave()
 void DateEdit::pick(const QDate& date)
 {
     popup_->hide();
-    setDate(date);
+    take(date);
+    display(date);
     setFocus(Qt::PopupFocusReason);
     selectAll();
 }

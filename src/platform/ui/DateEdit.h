@@ -70,6 +70,8 @@ private:
     void takeText();
     void leave();
     void take(const QDate& date);
+    // Shows the date in the display format.
+    void display(const QDate& date);
     void pick(const QDate& date);
     int textWidth() const;
 

@@ -129,14 +129,25 @@ TEST_F(FormBuilderTest, DeclarationsMakeLabelsTabOrderBindingsAndLimits)
     EXPECT_EQ(dialogs.last().text, QStringLiteral("结帐不能为空！"));
     account->click();
     flag->click();
-    day->setDate(QDate(2024, 5, 6));
+    // The date typed key by key: "2024-5-1" is a date on the way to
+    // "2024-5-16", and the form taking it does not disturb the typing.
+    w.show();
+    QApplication::setActiveWindow(&w);
+    day->setFocus();
+    for (QChar ch : QStringLiteral("2024-5-16")) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(day, &key);
+    }
+    EXPECT_EQ(day->text(), QStringLiteral("2024-5-16"));
+    memo->setFocus();
+    EXPECT_EQ(day->text(), QStringLiteral("2024-05-16"));
     ASSERT_TRUE(c->BBtnSaveClick());
     const auto rows = db.query(QStringLiteral("select * from formt where mcheng='乙'"));
     ASSERT_EQ(rows.rows.size(), 1u);
     EXPECT_EQ(rows.value(0, "lb").toInteger(), 12);
     EXPECT_EQ(rows.value(0, "js").toInteger(), 2);
     EXPECT_EQ(rows.value(0, "bb").toString(), QStringLiteral("是"));
-    EXPECT_EQ(rows.value(0, "rq").toDateTime().date(), QDate(2024, 5, 6));
+    EXPECT_EQ(rows.value(0, "rq").toDateTime().date(), QDate(2024, 5, 16));
 }
 
 // The detail follows the master's row, is closed while the master adds a
