@@ -185,8 +185,9 @@ TEST_F(ProgramWindows, AScanBoxSelectsItsNumberAfterASearch)
             // Found, some windows empty the box for the next number.
             EXPECT_TRUE(box->hasFocus());
             EXPECT_EQ(box->selectedText(), box->text());
-            if (number != known)
+            if (number != known) {
                 EXPECT_EQ(box->text(), number);
+            }
         }
         w->close();
     }
