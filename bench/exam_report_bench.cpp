@@ -4,6 +4,7 @@
 // with the memory the process holds measured along the way.
 //
 //   build/bin/exam_report_bench
+#include "core/LocalFiles.h"
 #include "core/Session.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/SqliteConnection.h"
@@ -12,7 +13,6 @@
 #include "reports/ReportOutput.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -51,7 +51,7 @@ class ReportDatabase {
 public:
     ReportDatabase()
     {
-        const QString source = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/template.db"));
+        const QString source = core::Local().templateDatabase();
         path_ = dir_.filePath(QStringLiteral("bench.db"));
         if (!QFile::copy(source, path_))
             qFatal("no template database at %s", qPrintable(source));

@@ -11,6 +11,7 @@
 // Before the timings it prints the query plan of the refresh and the rows it
 // changes; after them the ratio layer / raw.
 #include "core/ConnectionConfig.h"
+#include "core/LocalFiles.h"
 #include "core/Session.h"
 #include "core/TDM.h"
 #include "masterdata/TFXmu.h"
@@ -212,9 +213,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
 
     QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("data"));
-    QFile::copy(schema::templatePath(), QDir(dir.path()).filePath(QStringLiteral("data/template.db")));
-    schema::createDatabaseFromTemplate(QStringLiteral("year"), dir.path());
+    QDir().mkpath(core::LocalFiles::of(dir.path()).databaseFolder());
+    QFile::copy(core::Local().templateDatabase(), core::LocalFiles::of(dir.path()).templateDatabase());
+    core::CreateDatabase(QStringLiteral("year"), dir.path());
     core::SetProgramFolder(dir.path());
     core::TDBConnectConfig config;
     config.Server = core::EmbeddedServer;

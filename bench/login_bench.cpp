@@ -3,6 +3,7 @@
 #include "app/TFLogin.h"
 #include "app/TFMain.h"
 #include "core/ConnectionConfig.h"
+#include "core/LocalFiles.h"
 #include "core/Session.h"
 #include "core/TDM.h"
 #include "platform/ui/Dialogs.h"
@@ -22,9 +23,9 @@ using namespace tj::core;
 static void LoginToUsableMainWindow(benchmark::State& state)
 {
     QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("data"));
-    QFile::copy(tj::schema::templatePath(), QDir(dir.path()).filePath(QStringLiteral("data/template.db")));
-    tj::schema::createDatabaseFromTemplate(QStringLiteral("his"), dir.path());
+    QDir().mkpath(tj::core::LocalFiles::of(dir.path()).databaseFolder());
+    QFile::copy(tj::core::Local().templateDatabase(), tj::core::LocalFiles::of(dir.path()).templateDatabase());
+    tj::core::CreateDatabase(QStringLiteral("his"), dir.path());
     SetProgramFolder(dir.path());
     TDBConnectConfig config;
     config.Server = EmbeddedServer;

@@ -6,6 +6,7 @@
 // At the end the query plans of the statements they sent that touch
 // tjian_jguo or its working copy are printed.
 #include "core/ConnectionConfig.h"
+#include "core/LocalFiles.h"
 #include "core/Session.h"
 #include "core/TDM.h"
 #include "platform/db/SqliteConnection.h"
@@ -123,9 +124,9 @@ struct Centre {
 
     Centre()
     {
-        QDir(dir.path()).mkpath(QStringLiteral("data"));
-        QFile::copy(schema::templatePath(), QDir(dir.path()).filePath(QStringLiteral("data/template.db")));
-        const QString path = schema::createDatabaseFromTemplate(QStringLiteral("his"), dir.path());
+        QDir().mkpath(core::LocalFiles::of(dir.path()).databaseFolder());
+        QFile::copy(core::Local().templateDatabase(), core::LocalFiles::of(dir.path()).templateDatabase());
+        const QString path = core::CreateDatabase(QStringLiteral("his"), dir.path());
         QElapsedTimer t;
         t.start();
         {

@@ -67,6 +67,8 @@ const std::vector<MenuNode>& MainMenuTree()
             item("体检人员列表", "TFPrint_TjryLbiao"),
             item("体检报告查询", "TFPrint_TjbgCxun"),
             item("体检数据查询", "TFPrint_TjsjCxun"),
+            // Added after the others, so that the codes granted before keep their entries.
+            item("单位回款查询", "TFPrint_DwHkCxun"),
         }),
         sub("统计报表", {
             item("收费员日结", "TFSfyRjie"),

@@ -59,7 +59,7 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent)
     f.setBold(true);
     title->setFont(f);
     title->setStyleSheet(QStringLiteral("color:red"));
-    LbVersion = new QLabel(VersionLine(QCoreApplication::applicationFilePath()), this);
+    LbVersion = new QLabel(VersionLine(QCoreApplication::applicationFilePath(), QCoreApplication::applicationVersion()), this);
     auto* ok = new QPushButton(QStringLiteral("确定(&Y)"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -77,10 +77,11 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
 }
 
-QString TFAbout::VersionLine(const QString& executable)
+QString TFAbout::VersionLine(const QString& executable, const QString& version)
 {
     const QDateTime modified = QFileInfo(executable).lastModified();
-    return QStringLiteral("版本号：") + QStringLiteral("Build %1").arg(modified.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    const QString build = QStringLiteral("Build %1").arg(modified.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    return QStringLiteral("版本号：") + (version.isEmpty() ? build : version + QStringLiteral("  ") + build);
 }
 
 TFSplash::TFSplash(const QString& picture, QWidget* parent) : QDialog(parent)

@@ -21,14 +21,16 @@ public slots:
     void BtnQuitClick();
 };
 
-// About box ("关于本软件") with the build line of the executable.
+// About box ("关于本软件") with the program's version and the build line of
+// the executable.
 class TFAbout : public QDialog {
     Q_OBJECT
 public:
     explicit TFAbout(QWidget* parent = nullptr);
     QLabel* LbVersion;
-    // "版本号：Build yyyy-mm-dd hh:nn" from the file's modification time.
-    static QString VersionLine(const QString& executable);
+    // "版本号：VERSION  Build yyyy-mm-dd hh:nn", the time being the file's
+    // modification time ("版本号：Build ..." without a version).
+    static QString VersionLine(const QString& executable, const QString& version);
 };
 
 // Splash picture "face.bmp" for about a second; closes on a click or a key.

@@ -1,7 +1,7 @@
 #include "app/TFSetBGround.h"
 
 #include "app/TFMain.h"
-#include "core/ConnectionConfig.h"
+#include "core/LocalFiles.h"
 #include "core/LocalSettings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
@@ -96,7 +96,7 @@ void TFSetBGround::SyncEnabled(bool focusField)
 
 void TFSetBGround::BtnPictureClick()
 {
-    const QString f = Dialogs::instance().openFile(QStringLiteral("选择背景图案"), core::ProgramFolder(),
+    const QString f = Dialogs::instance().openFile(QStringLiteral("选择背景图案"), core::Local().pictureFolder(),
                                                    QStringLiteral("图像文件 (*.bmp *.jpg *.jpeg *.png *.gif);;所有文件 (*)"));
     if (!f.isEmpty())
         EdtPicture->setText(f);
@@ -105,7 +105,7 @@ void TFSetBGround::BtnPictureClick()
 void TFSetBGround::BtnMusicClick()
 {
     const QString f = Dialogs::instance().openFile(
-        QStringLiteral("选择背景音乐"), core::ProgramFolder(),
+        QStringLiteral("选择背景音乐"), core::Local().pictureFolder(),
         QStringLiteral("All (*.wav *.mid *.avi *.mp3 *.wma);;Wave files (*.wav);;Midi files (*.mid);;mp3 and wma (*.mp3 *.wma)"));
     if (!f.isEmpty())
         EdtMusic->setText(f);

@@ -105,8 +105,10 @@ TFSetDBConn::TFSetDBConn(QWidget* parent) : QDialog(parent)
 
 bool TFSetDBConn::LoadConnectionSettings(core::TDBConnectConfig& config)
 {
-    if (!core::ReadConnectionSettings(config)) {
-        Dialogs::instance().message(QStringLiteral("读取INI文件出错"), QStringLiteral("错误"), Icon::Error);
+    QString reason;
+    if (!core::ReadConnectionSettings(config, &reason)) {
+        Dialogs::instance().message(QStringLiteral("读取INI文件出错") + (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason),
+                                    QStringLiteral("错误"), Icon::Error);
         return false;
     }
     return true;
@@ -310,9 +312,10 @@ bool TFSetDBConn::RebuildEmbedded(const QString& dbName)
         EdtDatabase->setFocus();
         return false;
     }
-    const QString folder = schema::dataFolder(core::ProgramFolder());
-    const QString templatePath = schema::templatePath(core::ProgramFolder());
-    const QString target = schema::databasePath(dbName, core::ProgramFolder());
+    const core::LocalFiles files = core::Local();
+    const QString folder = files.databaseFolder();
+    const QString templatePath = files.templateDatabase();
+    const QString target = files.database(dbName);
     if (QFileInfo::exists(target)) {
         Dialogs::instance().message(
             QStringLiteral("数据库已经存在！！！\r\n不能在已经存在的数据库上进行重建！\r\n请更改数据库名称后再试！"),
@@ -332,7 +335,7 @@ bool TFSetDBConn::RebuildEmbedded(const QString& dbName)
         return false;
     }
     try {
-        schema::createDatabaseFromTemplate(dbName, core::ProgramFolder());
+        schema::createDatabaseFromTemplate(dbName, templatePath, target);
     } catch (const std::exception& e) {
         Dialogs::instance().message(QStringLiteral("恢复数据时出错！\r\r") + QString::fromUtf8(e.what()),
                                     QStringLiteral("提示"), Icon::Error);
@@ -353,8 +356,8 @@ bool TFSetDBConn::RebuildSqlServer(const QString& dbName)
         Dialogs::instance().message(QStringLiteral("恢复数据时出错！"), QStringLiteral("提示"), Icon::Error);
         return false;
     }
-    const QString folder = schema::dataFolder(core::ProgramFolder()) + QLatin1Char('/');
-    const QString templatePath = folder + QStringLiteral("template.bak");
+    const QString folder = core::Local().databaseFolder() + QLatin1Char('/');
+    const QString templatePath = core::Local().serverTemplateBackup();
 
     // The existence check and the restore run on a second connection to master.
     std::unique_ptr<db::Connection> second;

@@ -21,6 +21,7 @@
 #include "masterdata/TFZhXmu.h"
 #include "queries/CombinedItemWorkload.h"
 #include "queries/TFPrint_DwHbmdCxun.h"
+#include "queries/TFPrint_DwHkCxun.h"
 #include "queries/TFPrint_DwRTjlCxun.h"
 #include "queries/TFPrint_DwTjlCxun.h"
 #include "queries/TFPrint_DwTjryCxun.h"
@@ -123,6 +124,7 @@ void RegisterWindows(TFMain& main)
     w.add(QStringLiteral("TFPrint_KsGzlBbiao"), make<queries::TFPrint_KsGzlBbiao>());
     w.add(QStringLiteral("TFPrint_YsGzlBbiao"), make<queries::TFPrint_YsGzlBbiao>());
     w.add(QStringLiteral("TFPrint_ZjYsGzlBbiao"), make<queries::TFPrint_ZjYsGzlBbiao>());
+    w.add(QStringLiteral("TFPrint_DwHkCxun"), make<queries::TFPrint_DwHkCxun>());
 
     // Administration.
     w.add(QStringLiteral("TFCsSz"), [&main](QWidget* parent) -> QDialog* {

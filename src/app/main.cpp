@@ -1,25 +1,42 @@
 // Start-up of the health-examination centre client: title, settings file,
 // splash picture, the main window and the data module, then the message loop.
+#include "ProgramVersion.h"
 #include "app/SmallDialogs.h"
 #include "app/StartUp.h"
 #include "app/TFMain.h"
-#include "core/ConnectionConfig.h"
+#include "core/LocalFiles.h"
 #include "core/LocalSettings.h"
 #include "core/TDM.h"
 #include "platform/ui/ErrorHandler.h"
 
-#include <QDir>
+#include <QIcon>
 #include <QTimer>
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
+    // The one option: the version, answered without a display.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("tj %s\n", TJ_VERSION);
+            return 0;
+        }
+
     tj::ui::Application app(argc, argv);
     tj::app::PrepareApplication();
+    QApplication::setApplicationVersion(QStringLiteral(TJ_VERSION));
+    // The desktop entry tj.desktop and its icon (installed in the icon theme)
+    // stand for the program's windows in the desktop's task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tj"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tj")));
 
-    tj::core::LocalSettings::setPath(tj::core::LocalSettings::fileNameFor(QCoreApplication::applicationFilePath()));
+    const tj::core::LocalFiles files = tj::core::Local();
+    files.makeUserFolders();
+    tj::core::LocalSettings::setPath(files.localSettings());
 
     {
-        tj::app::TFSplash splash(QDir(tj::core::ProgramFolder()).filePath(QStringLiteral("face.bmp")));
+        tj::app::TFSplash splash(files.splashPicture());
         if (splash.hasPicture())
             splash.exec();
     }

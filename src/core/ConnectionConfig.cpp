@@ -7,7 +7,6 @@
 #include "platform/db/SqliteConnection.h"
 #include "schema/Schema.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,24 +18,21 @@ namespace {
 // A longer wait is taken for a typing error in the file.
 constexpr int MaximumBusyTimeoutSeconds = 3600;
 
-QString& programFolderOverride()
+// Why a settings file cannot be read, said so that the operator knows whom
+// to ask: a workstation's file is readable by the program's group only.
+QString UnreadableSettingsReason(const QString& path)
 {
-    static QString folder;
-    return folder;
+    const QFileInfo info(path);
+    if (info.isReadable())
+        return QStringLiteral("不能读取 %1").arg(path);
+    QString reason = QStringLiteral("没有读取 %1 的权限。").arg(path);
+    if (!info.group().isEmpty() && info.permission(QFileDevice::ReadGroup))
+        reason += QStringLiteral("这个文件只有 %1 组的用户可以读取：请系统管理员把您的账户加入 %1 组"
+                                 "（adduser 账户名 %1），您重新登录后再启动本系统。")
+                      .arg(info.group());
+    return reason;
 }
 }  // namespace
-
-QString ProgramFolder()
-{
-    if (!programFolderOverride().isEmpty())
-        return programFolderOverride();
-    return QCoreApplication::applicationDirPath();
-}
-
-void SetProgramFolder(const QString& folder)
-{
-    programFolderOverride() = folder;
-}
 
 QString ConnectionString(const TDBConnectConfig& c)
 {
@@ -60,7 +56,7 @@ bool ReadConnectionSettings(TDBConnectConfig& c, QString* error)
         QSettings ini(c.IniFileName, QSettings::IniFormat);
         if (ini.status() != QSettings::NoError) {
             if (error)
-                *error = QStringLiteral("cannot read %1").arg(c.IniFileName);
+                *error = UnreadableSettingsReason(c.IniFileName);
             return false;
         }
         ini.beginGroup(c.SectionName);
@@ -85,14 +81,18 @@ bool ReadConnectionSettings(TDBConnectConfig& c, QString* error)
 
 bool WriteConnectionSettings(const TDBConnectConfig& c, QString* error)
 {
+    const QString file = c.SaveIniFileName.isEmpty() ? c.IniFileName : c.SaveIniFileName;
     try {
+        // The user's own copy of an installed program goes to a folder that
+        // a first save makes.
+        QDir().mkpath(QFileInfo(file).absolutePath());
         // A new file is made readable by its owner only before anything is
         // written into it; the rewrite keeps the permissions of the file.
-        if (!QFileInfo::exists(c.IniFileName)) {
-            QFile created(c.IniFileName);
+        if (!QFileInfo::exists(file)) {
+            QFile created(file);
             created.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
-        QSettings ini(c.IniFileName, QSettings::IniFormat);
+        QSettings ini(file, QSettings::IniFormat);
         ini.beginGroup(c.SectionName);
         ini.setValue(QStringLiteral("DBName"), c.DBName);
         ini.setValue(QStringLiteral("Server"), c.Server);
@@ -107,13 +107,13 @@ bool WriteConnectionSettings(const TDBConnectConfig& c, QString* error)
         ini.sync();
         if (ini.status() != QSettings::NoError) {
             if (error)
-                *error = QStringLiteral("cannot write %1").arg(c.IniFileName);
+                *error = QStringLiteral("cannot write %1").arg(file);
             return false;
         }
         // The login to the server is in the file: only its owner may read it.
-        if (!QFile::setPermissions(c.IniFileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        if (!QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             if (error)
-                *error = QStringLiteral("cannot restrict the permissions of %1").arg(c.IniFileName);
+                *error = QStringLiteral("cannot restrict the permissions of %1").arg(file);
             return false;
         }
         return true;
@@ -142,7 +142,7 @@ std::unique_ptr<db::Connection> OpenBackend(const TDBConnectConfig& c, const QSt
         options.mustExist = true;
         options.verify = true;
         options.requireWritable = true;
-        conn = std::make_unique<db::SqliteConnection>(schema::databasePath(c.DBName, programFolder), options);
+        conn = std::make_unique<db::SqliteConnection>(LocalFiles::of(programFolder).database(c.DBName), options);
     } else {
         QString port = c.NetLib == QStringLiteral("TCP/IP") ? c.Port : QString();
         if (port.isEmpty())

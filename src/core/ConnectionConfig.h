@@ -2,6 +2,8 @@
 // connection string formed from it, and opening the backend it names.
 #pragma once
 
+#include "core/LocalFiles.h"
+
 #include <QString>
 #include <memory>
 
@@ -13,8 +15,8 @@ namespace tj::core {
 
 class SharedConnection;
 
-// Server name that selects the embedded database file data/<DBName>.db
-// beside the executable instead of a SQL Server.
+// Server name that selects the embedded database <DBName> of the program's
+// database folder (core/LocalFiles.h) instead of a SQL Server.
 inline const QString EmbeddedServer = QStringLiteral("(EMBEDDED)");
 
 inline constexpr int DefaultBusyTimeoutSeconds = 30;
@@ -23,6 +25,9 @@ struct TDBConnectConfig {
     QString Caption;
     SharedConnection* Connection = nullptr;  // the shared connection; not owned
     QString IniFileName;
+    // Where a save writes when that is not the file read (an installed
+    // program reads the workstation's file until the user saves his own).
+    QString SaveIniFileName;
     QString SectionName = QStringLiteral("DataBase");
     QString DataLogicalName = QStringLiteral("HIS_Data");
     QString LogLogicalName = QStringLiteral("HIS_Log");
@@ -50,19 +55,17 @@ QString PipeNameForServer(const QString& server);
 
 // Reads / writes the eight keys of the configuration's section and the
 // busy limit; login name and password are enciphered in the file, and the
-// file is written readable by its owner only. Return false (with the cause
-// in *error) when the file cannot be read or written.
+// file is written readable by its owner only (to SaveIniFileName when set,
+// its folder made when missing). Return false (with the cause in *error)
+// when the file cannot be read or written.
 bool ReadConnectionSettings(TDBConnectConfig& config, QString* error = nullptr);
 bool WriteConnectionSettings(const TDBConnectConfig& config, QString* error = nullptr);
 
 // Opens a new backend connection for the configuration; throws SqlError with
 // the cause when it cannot be opened. An embedded database must exist, be
 // sound (checked before anything is written to it) and be writable; the
-// busy limit of the configuration applies to both backends.
+// busy limit of the configuration applies to both backends. The embedded
+// database is the one of the program in programFolder.
 std::unique_ptr<db::Connection> OpenBackend(const TDBConnectConfig& config, const QString& programFolder);
-
-// The program folder (beside the executable); tests may point it elsewhere.
-QString ProgramFolder();
-void SetProgramFolder(const QString& folder);
 
 }  // namespace tj::core

@@ -1,5 +1,5 @@
-// The workstation's own settings file beside the executable (background
-// picture and music), named after the executable with ".ini".
+// The local settings file (background picture and music), named after the
+// executable with ".ini"; core/LocalFiles.h says in which folder.
 #pragma once
 
 #include <QString>

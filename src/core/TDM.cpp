@@ -1,7 +1,5 @@
 #include "core/TDM.h"
 
-#include <QDir>
-
 namespace tj::core {
 
 namespace {
@@ -44,7 +42,9 @@ TDBConnectConfig TDM::baseConfig()
 {
     TDBConnectConfig config;
     config.Connection = &connection_;
-    config.IniFileName = QDir(ProgramFolder()).filePath(QStringLiteral("ConnectDB.ini"));
+    const LocalFiles files = Local();
+    config.IniFileName = files.connectionSettings();
+    config.SaveIniFileName = files.connectionSettingsToSave();
     config.SectionName = QStringLiteral("DataBase");
     config.DataLogicalName = QStringLiteral("HIS_Data");
     config.LogLogicalName = QStringLiteral("HIS_Log");

@@ -44,8 +44,9 @@ public:
 
     bool DbConnected = false;
 
-    // A configuration for the shared connection: ConnectDB.ini in the
-    // program folder, section DataBase, the template's logical file names.
+    // A configuration for the shared connection: the ConnectDB.ini to read
+    // and the one a save writes (core/LocalFiles.h), section DataBase, the
+    // template's logical file names.
     // The eight connection values are not read here.
     TDBConnectConfig baseConfig();
 

@@ -7,6 +7,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DetailLink.h"
+#include "platform/ui/EnterMovesFocus.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/MaintenanceController.h"
@@ -24,6 +25,7 @@
 #include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace tj::masterdata {
 
@@ -123,36 +125,40 @@ TFZhXmu::TFZhXmu(QWidget* parent)
     QWidget::setTabOrder(BtnCx, cxGrdZhxmuSub->view());
     panel->setMinimumHeight(420);
 
+    // The membership list is opened only when the clerk looks at a combined
+    // item (a click or a move with the keys, 刷新, 修改) or has just made
+    // one; the program moving the current row closes it. So opening the
+    // window to look changes nothing, and a toggle always goes to the
+    // combined item the list belongs to.
     Members = new ui::DetailLink(QryZhxmu, QStringLiteral("id"), QryZhxmuSub,
                                  QStringLiteral("select b.xhao, b.pyjma, b.mcheng, a.bzhi, a.id from tjian_zhxmu_sub a   "
                                                 "inner join tjian_xmu b on b.id=a.xmid where zhxmid=%d order by b.xhao"),
                                  this);
-    // Each combined item looked at is brought up to date with its department
-    // first; another combined item is shown unfiltered.
-    Members->beforeReload = [this](const db::Value& key) {
-        if (!(key == shownKey_)) {
-            EdtJma->clear();
-            QryZhxmuSub.setFilter(QString());
-        }
-        shownKey_ = key;
-        if (!Maint->isEditing())
-            RefreshMembership(TDM::instance().QryCx(), int(key.toInteger()),
-                              int(QryZhxmu.field(QStringLiteral("ksid")).asInteger()));
+    Members->setFollowMaster(false);
+    const auto closeWhenMoved = [this] {
+        if (QryZhxmuSub.isOpen() && !membershipShown())
+            QryZhxmuSub.close();
     };
-    // A click shows the clicked combined item's whole membership, also when
-    // it was the one shown under a search.
-    connect(cxGrdZhxmu, &ui::DataGrid::rowClicked, this, [this](int) {
-        shownKey_ = db::Value();
-        Members->reload();
-    });
+    connect(&QryZhxmu, &db::Query::currentChanged, this, closeWhenMoved);
+    connect(&QryZhxmu, &db::Query::dataChanged, this, closeWhenMoved);
+    // A combined item chosen shows its whole membership, also when it was
+    // the one shown under a search.
+    connect(cxGrdZhxmu, &ui::DataGrid::rowChosen, this, [this](int) { ShowMembership(true, true); });
     connect(cxGrdZhxmuSub, &ui::DataGrid::rowDoubleClicked, this, [this](int) { cxGrdZhxmuSubDblClick(); });
-    // By keyboard, Space or Enter on a member does what the double click does.
+    // Enter moves on as everywhere; the switch is the double click or 切换选用.
     cxGrdZhxmuSub->keyHook = [this](QKeyEvent* key) {
-        if (key->key() != Qt::Key_Space && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() != Qt::NoModifier)
             return false;
-        cxGrdZhxmuSubDblClick();
+        ui::EnterMovesFocus::moveOn(cxGrdZhxmuSub->view());
         return true;
     };
+    BtnToggle = new QPushButton(QStringLiteral("切换选用(&T)"), members);
+    BtnToggle->setToolTip(QStringLiteral("选用或不选用当前项目（也可双击该行）"));
+    // Alt+T leaves the focus in the list, so the clerk goes on with the arrows.
+    BtnToggle->setFocusPolicy(Qt::NoFocus);
+    BtnToggle->setAutoDefault(false);
+    connect(BtnToggle, &QPushButton::clicked, this, &TFZhXmu::cxGrdZhxmuSubDblClick);
+    membersLayout->addWidget(BtnToggle, 0, Qt::AlignRight);
 
     BBtnRefresh = Maint->insertAction(Maint->separatorAfterDelete(), QStringLiteral("刷新(&R)"), QStyle::SP_BrowserReload);
     BBtnLbie = Maint->insertAction(Maint->actionClose(), QStringLiteral("类别(&L)"), QStyle::SP_FileDialogListView);
@@ -163,13 +169,24 @@ TFZhXmu::TFZhXmu(QWidget* parent)
     Maint->stateHook = [this](bool editing) {
         if (BBtnRefresh)
             BBtnRefresh->setEnabled(!editing);
+        // A combined item taken into editing shows its membership, brought
+        // up to date first when it was not shown yet; one just made shows
+        // the members made with it.
+        if (editing) {
+            if (QryZhxmu.state() == db::Query::State::Edit && !membershipShown())
+                ShowMembership(true);
+            return;
+        }
+        if (std::exchange(justMade_, false))
+            ShowMembership(false);
     };
     Maint->applyState();
 
     // A new combined item gets one unselected member per item of its
     // department, written with the item itself.
     Maint->alongWithPost = [this] {
-        if (QryZhxmu.state() != db::Query::State::Insert)
+        justMade_ = QryZhxmu.state() == db::Query::State::Insert;
+        if (!justMade_)
             return;
         TDM::instance().Connection().execute(
             SqlText::format("insert into tjian_zhxmu_sub(zhxmid, xmid, bzhi) select %d, id, 0 from tjian_xmu where ksid=%d",
@@ -203,6 +220,33 @@ void TFZhXmu::BBtnRefreshClick()
 {
     if (!QryZhxmu.isOpen() || QryZhxmu.isEmpty() || Maint->isEditing())
         return;
+    ShowMembership(true);
+}
+
+bool TFZhXmu::membershipShown() const
+{
+    return QryZhxmuSub.isOpen() && Members->masterKey() == shownKey_;
+}
+
+void TFZhXmu::ShowMembership(bool refresh, bool unfiltered)
+{
+    const db::Value key = Members->masterKey();
+    if (key.isNull()) {
+        shownKey_ = key;
+        QryZhxmuSub.close();
+        return;
+    }
+    // Another combined item is shown unfiltered.
+    if (unfiltered || !membershipShown()) {
+        EdtJma->clear();
+        QryZhxmuSub.setFilter(QString());
+    }
+    shownKey_ = key;
+    if (refresh) {
+        // By the department as stored, whatever the edit panel holds.
+        const int ksid = int(QryZhxmu.value(QryZhxmu.recNo(), QryZhxmu.fieldIndex(QStringLiteral("ksid"))).toInteger());
+        RefreshMembership(TDM::instance().QryCx(), int(key.toInteger()), ksid);
+    }
     Members->reload();
 }
 

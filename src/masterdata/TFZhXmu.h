@@ -59,6 +59,7 @@ public:
     ui::SearchBar* Search = nullptr;  // the membership search
     QLineEdit* EdtJma = nullptr;      // its 简码 box
     QPushButton* BtnCx = nullptr;     // its 查询
+    QPushButton* BtnToggle = nullptr; // 切换选用: the current member on or off, as the double click
 
     void FormShow() override;
 
@@ -73,7 +74,15 @@ public slots:
     void cxGrdZhxmuSubDblClick();
 
 private:
+    // Opens the current combined item's membership (reopens it when shown),
+    // brought up to date with its department first when refresh is set; the
+    // search is kept for the same combined item unless unfiltered is set.
+    void ShowMembership(bool refresh, bool unfiltered = false);
+    // The list is open on the current combined item.
+    bool membershipShown() const;
+
     db::Value shownKey_;  // the combined item whose membership is shown
+    bool justMade_ = false;  // the post under way makes a new combined item
 };
 
 }  // namespace tj::masterdata

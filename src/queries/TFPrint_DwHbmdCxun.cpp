@@ -51,21 +51,11 @@ TFPrint_DwHbmdCxun::TFPrint_DwHbmdCxun(QWidget* parent)
     leftLayout->addWidget(ChkQxuanTree);
     leftLayout->addWidget(TreeJbing, 1);
     split->addWidget(left);
+    // A department's tick follows its diagnoses (partly ticked when some
+    // are), and ticking a department ticks all of them.
     connect(ChkQxuanTree, &QCheckBox::toggled, this, [this](bool on) {
-        const Qt::CheckState s = on ? Qt::Checked : Qt::Unchecked;
-        for (int i = 0; i < TreeJbing->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* top = TreeJbing->topLevelItem(i);
-            top->setCheckState(0, s);
-            for (int k = 0; k < top->childCount(); ++k)
-                top->child(k)->setCheckState(0, s);
-        }
-    });
-    // Ticking a department ticks its diagnoses.
-    connect(TreeJbing, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem* item, int) {
-        if (item->parent() || item->childCount() == 0)
-            return;
-        for (int k = 0; k < item->childCount(); ++k)
-            item->child(k)->setCheckState(0, item->checkState(0));
+        for (int i = 0; i < TreeJbing->topLevelItemCount(); ++i)
+            TreeJbing->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
     });
     // A right click selects the node under the mouse.
     connect(TreeJbing, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -137,7 +127,7 @@ void TFPrint_DwHbmdCxun::BuildTree()
     const db::ResultSet departments = c.query(QStringLiteral("select * from pub_kshi where kslbie in (11,12,13) "));
     for (std::size_t i = 0; i < departments.rows.size(); ++i) {
         auto* top = new QTreeWidgetItem(TreeJbing, {departments.value(i, QStringLiteral("mcheng")).toString()});
-        top->setFlags(top->flags() | Qt::ItemIsUserCheckable);
+        top->setFlags(top->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
         top->setCheckState(0, Qt::Unchecked);
         const db::ResultSet diagnoses = c.query(SqlText::format("select * from tjian_zdjlyjyi where ksid=%d ",
                                                                 departments.value(i, QStringLiteral("id")).toInteger()));

@@ -57,6 +57,9 @@ bool TFPrint_DwZjJyBbiao::Search()
     QryReport.close();
     QryReport.setSql(ReportStatement(unitId(), b, e));
     QryReport.open();
+    // The booklet follows the list: 29-2 before 29-10, which the statement's
+    // text order would put the other way round.
+    QryReport.setSort(QStringLiteral("tjhao"), true, db::Query::SortKind::Numbered);
     BtnPrint->setEnabled(!QryReport.isEmpty());
     return true;
 }

@@ -49,6 +49,20 @@ private:
     std::mt19937_64 g_;
 };
 
+// Menu entries (codes of the main menu, sub-menus included) granted to the
+// centre's staff by their work: the doctors' workstations; the chief
+// examination, report printing, the queries and the unit booklet; the
+// cashiers' unit payment, unit receipts query and settlements.
+const QStringList DoctorMenu = {QStringLiteral("02"), QStringLiteral("0201"), QStringLiteral("0202")};
+const QStringList ChiefDoctorMenu = {
+    QStringLiteral("02"),   QStringLiteral("0201"), QStringLiteral("0202"), QStringLiteral("03"),   QStringLiteral("0301"),
+    QStringLiteral("0302"), QStringLiteral("04"),   QStringLiteral("0401"), QStringLiteral("0402"), QStringLiteral("0403"),
+    QStringLiteral("0404"), QStringLiteral("0406"), QStringLiteral("0407"), QStringLiteral("0408"), QStringLiteral("05"),
+    QStringLiteral("0507")};
+const QStringList CashierMenu = {QStringLiteral("01"),   QStringLiteral("0106"), QStringLiteral("04"),
+                                 QStringLiteral("0409"), QStringLiteral("05"),   QStringLiteral("0501"),
+                                 QStringLiteral("0502"), QStringLiteral("0503"), QStringLiteral("0504")};
+
 const QStringList Surnames = QStringLiteral(
     "王 李 张 刘 陈 杨 黄 赵 吴 周 徐 孙 马 朱 胡 郭 何 高 林 罗 郑 梁 谢 宋 唐 许 韩 冯 邓 曹 彭 曾 肖 田 董 袁 潘 于 蒋 蔡 余 杜 叶 程 苏 魏 吕 丁 任 沈 欧阳 司马")
                                  .split(QLatin1Char(' '));
@@ -196,14 +210,25 @@ YearSummary GenerateYear(db::Connection& c, const YearOptions& o)
         db::Transaction t(c);
         const db::ResultSet deps = c.query(QStringLiteral("select id, mcheng, kslbie from pub_kshi order by id"));
         int account = 0;
-        const auto addUser = [&](int department, const QString& prefix) {
+        // Each user is granted the menu entries of his work, and qxian names
+        // the system only when he holds a grant in it, as 用户授权 stores them.
+        const auto addUser = [&](int department, const QString& prefix, const QStringList& menu) {
             const bool male = dice.chance(0.5);
             const QString name = personName(dice, male);
             c.execute(SqlText::format("insert into pub_yhu(zhao, xming, xhao, pyjma, xbie, kshi, dhua, yhlbie, mma, qxian) "
-                                      "values('%s%d', '%s', %d, '%s', %d, %d, '%s', 2, '', 'M1')",
+                                      "values('%s%d', '%s', %d, '%s', %d, %d, '%s', 2, '', '')",
                                       prefix, ++account, name, account, common::SearchCode(name), male ? 1 : 2, department,
                                       phone(dice)));
             const int id = int(c.lastIdentity().toInteger());
+            QStringList codes;
+            for (const QString& code : menu)
+                codes << SqlText::format("'%s'", code);
+            c.execute(SqlText::format("insert into pub_yhqxian(yhid, qxzhi, qxcdan) select %d, qxzhi, qxcdan from "
+                                      "his_qxcdan where qxzhi='%s' and qxcdan in (%s)",
+                                      id, schema::SubsystemCode, codes.join(QLatin1Char(','))));
+            c.execute(SqlText::format("update pub_yhu set qxian='%s' where id=%d and exists (select * from pub_yhqxian "
+                                      "where yhid=%d and qxzhi='%s')",
+                                      schema::SubsystemCode, id, id, schema::SubsystemCode));
             cat.userNames.insert(id, name);
             return id;
         };
@@ -219,14 +244,14 @@ YearSummary GenerateYear(db::Connection& c, const YearOptions& o)
             if (deps.rows[i][1].toString() == QStringLiteral("内科"))
                 internal = id;
             for (int k = 0; k < 2; ++k)
-                cat.doctorsOf[id].push_back(addUser(id, QStringLiteral("ys")));
+                cat.doctorsOf[id].push_back(addUser(id, QStringLiteral("ys"), DoctorMenu));
         }
         if (!internal)
             internal = cat.departmentNames.isEmpty() ? 0 : cat.departmentNames.keys().front();
         for (int k = 0; k < 3; ++k)
-            cat.chiefDoctors.push_back(addUser(internal, QStringLiteral("zj")));
+            cat.chiefDoctors.push_back(addUser(internal, QStringLiteral("zj"), ChiefDoctorMenu));
         for (int k = 0; k < 3; ++k)
-            cat.cashiers.push_back(addUser(business, QStringLiteral("sf")));
+            cat.cashiers.push_back(addUser(business, QStringLiteral("sf"), CashierMenu));
         t.commit();
     }
     cat.publicPackages = ids(c, QStringLiteral("select id from tjian_tcan_main where dwid=0 and bzhi='启用' order by id"));

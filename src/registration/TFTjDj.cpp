@@ -425,17 +425,25 @@ void TFTjDj::BBtnDjClick()
         }
         ids.push_back(int(QryRyuan.value(row, QryRyuan.fieldIndex(QStringLiteral("id"))).toInteger()));
     }
+    // The batch window fills the same working table. Cancelled, it leaves
+    // this window's items as they were (a typed package price spread over
+    // them included); after a registration the package chosen here is
+    // loaded again.
+    const bool hadItems = Items.query().isOpen();
+    const std::vector<WorkingItem> kept = hadItems ? ReadWorkingItems(conn(), WorkingTable::Group) : std::vector<WorkingItem>{};
     TFTjDj_Dj* w = batchWindow();
     w->setPersons(staffUnitId_, ids);
-    const bool registered = w->exec() == QDialog::Accepted;
-    // The batch window fills the same working table: the package chosen
-    // here is loaded again, so that this window registers what it shows.
+    if (w->exec() != QDialog::Accepted) {
+        if (hadItems) {
+            RestoreGroupWorkingItems(conn(), kept);
+            Items.open();
+        }
+        return;
+    }
     if (CmbTcan->id() > 0)
         CmbTcanChange();
-    if (registered) {
-        openStaff(staffUnitId_);
-        cxGrdDweiClick();
-    }
+    openStaff(staffUnitId_);
+    cxGrdDweiClick();
 }
 
 void TFTjDj::BBtnQxDjClick()

@@ -48,12 +48,15 @@ bool TFTjDwHkuan::Search()
 {
     if (!requireUnit())
         return false;
+    // Every open visit on account, whether or not its person is still marked
+    // registered: the chief examination clears that mark when it completes a
+    // visit, and a completed visit is as much to be paid for as any other.
     openResult(SqlText::format(
         "select a.tjztai, a.jgbzhi, zjbzhi, a.tjhao, a.id, b.xming, b.xbie, b.nling,   d.mcheng as rylbmcheng, e.ssje, "
         "c.mcheng as dwmcheng, a.sfsjian from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   inner join "
         "tjian_dwei c on c.id=b.dwid   left join tjian_rylbie d on d.id=b.rylbid   inner join (select sfid, sum(ssje) "
-        "as ssje from tjian_sfei_sub where hsbzhi=1 group by sfid) e on e.sfid=a.id where a.zxbzhi=0 and b.djbzhi=1 "
-        "and a.jzlxing=2 and a.jzbzhi=0 and b.dwid=%d and a.sfsjian between '%s' and '%s' ",
+        "as ssje from tjian_sfei_sub where hsbzhi=1 group by sfid) e on e.sfid=a.id where a.zxbzhi=0 and a.jzlxing=2 "
+        "and a.jzbzhi=0 and b.dwid=%d and a.sfsjian between '%s' and '%s' ",
         unitId(), rangeStart(), rangeEnd()));
     selectAllRows();
     return true;

@@ -1,6 +1,6 @@
 #include "registration/TFVideo.h"
 
-#include "core/ConnectionConfig.h"
+#include "core/LocalFiles.h"
 #include "core/TDM.h"
 #include "platform/capture/CaptureViews.h"
 #include "platform/db/Lookup.h"
@@ -13,7 +13,6 @@
 #include "platform/ui/PhotoView.h"
 #include "platform/ui/Validators.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -122,7 +121,7 @@ TFVideo::~TFVideo() = default;
 
 QString TFVideo::CaptureFile()
 {
-    return QDir(core::ProgramFolder()).filePath(QStringLiteral("Pic/capture.bmp"));
+    return core::Local().captureFile();
 }
 
 void TFVideo::FormShow()

@@ -130,6 +130,15 @@ std::vector<WorkingItem> ReadWorkingItems(db::Connection& c, const QString& tabl
     return items;
 }
 
+void RestoreGroupWorkingItems(db::Connection& c, const std::vector<WorkingItem>& items)
+{
+    CreateWorkingTable(c, WorkingTable::Group);
+    for (const WorkingItem& it : items)
+        c.execute(SqlText::format("insert into #tjian_tjdj(zhxmid, mcheng, sfjge, zkou, ssje, yhje) values(%d, '%s', %.4f, "
+                                  "%.4f, %.4f, %.4f)",
+                                  it.zhxmid, it.mcheng, it.sfjge, it.zkou, it.ssje, it.yhje));
+}
+
 ItemTotals TotalsOf(const std::vector<WorkingItem>& items)
 {
     ItemTotals t;

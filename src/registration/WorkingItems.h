@@ -80,6 +80,9 @@ extern const QString DuplicateItemMessage;  // "此项目已经存在，不要�
 std::vector<WorkingItem> ReadWorkingItems(db::Connection& c, WorkingTable table);
 // The same for any table with these columns (the add dialog's #tjian_zjxm).
 std::vector<WorkingItem> ReadWorkingItems(db::Connection& c, const QString& tableName);
+// Makes the group working table again with these rows, in their order
+// (what a window read before another window filled the same table).
+void RestoreGroupWorkingItems(db::Connection& c, const std::vector<WorkingItem>& items);
 ItemTotals TotalsOf(const std::vector<WorkingItem>& items);
 ItemTotals RecomputeTotals(db::Connection& c, WorkingTable table);
 

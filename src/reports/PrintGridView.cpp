@@ -1,9 +1,7 @@
 #include "reports/PrintGridView.h"
 
+#include "core/LocalFiles.h"
 #include "reports/TPrintForm.h"
-
-#include <QCoreApplication>
-#include <QDir>
 
 namespace tj::reports {
 
@@ -46,7 +44,7 @@ void FillSheetFromGrid(sheet::Sheet& sheet, const PrintGridSource& grid, const Q
 
 QString ReportTemplatePath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Report/报表.xlsx"));
+    return core::Local().reportTemplate();
 }
 
 void PrintGridView(const PrintGridSource& grid, const QString& templatePath, const QString& title, const QString& subtitle,

@@ -17,7 +17,7 @@ namespace tj::reports {
 // area covers the whole block.
 void FillSheetFromGrid(sheet::Sheet& sheet, const PrintGridSource& grid, const QString& title, const QString& subtitle);
 
-// The template beside the executable.
+// The spreadsheet template every printed list starts from.
 QString ReportTemplatePath();
 
 // Reads the template (a failure throws, so the print window is not shown),

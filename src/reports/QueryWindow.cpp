@@ -17,10 +17,14 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QShowEvent>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -245,12 +249,21 @@ QCheckBox* QueryWindow::addSelectAll(const QString& caption)
     Grid->setMultiSelect(true);
     addFilter(QString(), ChkQxuan);
     connect(ChkQxuan, &QCheckBox::toggled, this, [this](bool on) {
-        if (!on) {
-            Grid->selectRows({});
-            return;
-        }
-        Grid->selectRows(Grid->displayRows());
+        const QScopedValueRollback<bool> selecting(selectingAll_, true);
+        Grid->selectRows(on ? Grid->displayRows() : std::vector<int>{});
     });
+    // The tick says every row is selected: once the clerk narrows the
+    // selection (or a reload drops it) it goes, leaving the rows chosen as they are.
+    const auto follow = [this] {
+        if (selectingAll_ || !ChkQxuan->isChecked())
+            return;
+        if (Grid->selectedRows().size() != std::size_t(Grid->rowCount())) {
+            const QSignalBlocker quiet(ChkQxuan);
+            ChkQxuan->setChecked(false);
+        }
+    };
+    connect(Grid->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, follow);
+    connect(Grid->view()->model(), &QAbstractItemModel::modelReset, this, follow);
     return ChkQxuan;
 }
 

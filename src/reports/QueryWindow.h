@@ -158,6 +158,7 @@ private:
     QWidget* firstFilter_ = nullptr;
     QWidget* lastTabStop_ = nullptr;  // the last filter in the Tab order
     QWidget* enteredIn_ = nullptr;    // the box whose Enter runs the search now
+    bool selectingAll_ = false;       // 全选 is selecting or deselecting every row
     db::Query QryDwei_;
 };
 

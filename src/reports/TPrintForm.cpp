@@ -1,4 +1,5 @@
 #include "reports/TPrintForm.h"
+#include "core/LocalFiles.h"
 
 #include "platform/sheet/SheetPrinter.h"
 #include "platform/ui/Dialogs.h"
@@ -143,6 +144,10 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent)
 
     saveDialog = [this]() -> std::pair<QString, int> {
         QFileDialog dlg(this, QStringLiteral("另存为"));
+        // Lists are saved among the user's own files of the program.
+        const QString folder = core::Local().spreadsheetFolder();
+        QDir().mkpath(folder);
+        dlg.setDirectory(folder);
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setNameFilters(kSaveFilters);
         dlg.setOption(QFileDialog::DontConfirmOverwrite, false);

@@ -6,8 +6,6 @@
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/TsqlDialect.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -154,22 +152,6 @@ void loadDemoData(db::Connection& connection)
     t.commit();
 }
 
-QString dataFolder(const QString& programFolder)
-{
-    const QString base = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
-    return QDir(base).filePath(QStringLiteral("data"));
-}
-
-QString templatePath(const QString& programFolder)
-{
-    return QDir(dataFolder(programFolder)).filePath(QStringLiteral("template.db"));
-}
-
-QString databasePath(const QString& name, const QString& programFolder)
-{
-    return QDir(dataFolder(programFolder)).filePath(name + QStringLiteral(".db"));
-}
-
 bool isValidDatabaseName(const QString& name)
 {
     if (name.isEmpty() || name.size() > 100)
@@ -185,14 +167,14 @@ bool isValidDatabaseName(const QString& name)
     return true;
 }
 
-QString createDatabaseFromTemplate(const QString& name, const QString& programFolder)
+QString createDatabaseFromTemplate(const QString& name, const QString& templateFile, const QString& databaseFile)
 {
     if (!isValidDatabaseName(name))
         throw SchemaError(QStringLiteral("数据库名称“%1”不合法：只能使用字母、汉字、数字、下划线和减号").arg(name));
-    const QString target = databasePath(name, programFolder);
+    const QString target = databaseFile;
     if (QFileInfo::exists(target))
         throw SchemaError(QStringLiteral("数据库 %1 已经存在（%2），不能在已经存在的数据库上重建").arg(name, target));
-    const QString source = templatePath(programFolder);
+    const QString source = templateFile;
     if (!QFileInfo::exists(source))
         throw SchemaError(QStringLiteral("模板数据库 %1 不存在，不能建立数据库").arg(source));
     // Journal files left behind by a database file that was deleted by hand

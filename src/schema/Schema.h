@@ -1,7 +1,7 @@
 // The template database: its T-SQL script (tables, defaults, keys, indexes,
 // the result trigger), the first rows of an empty database, the
 // demonstration data, and the creation of embedded databases from the
-// built template file data/template.db.
+// built template file.
 #pragma once
 
 #include <QString>
@@ -57,19 +57,14 @@ void buildTemplate(db::Connection& connection);
 // or mixed into a centre's own catalogue.
 void loadDemoData(db::Connection& connection);
 
-// Embedded databases live in the folder data/ beside the executable.
-// An empty folder means the folder of the running executable.
-QString dataFolder(const QString& programFolder = QString());
-QString templatePath(const QString& programFolder = QString());
-QString databasePath(const QString& name, const QString& programFolder = QString());
-
 // A database name is a plain file name: not empty, at most 100 characters,
 // letters (also Chinese), digits, '_' and '-' only, and not "template".
 bool isValidDatabaseName(const QString& name);
 
-// Copies data/template.db to data/NAME.db and returns the new path. Refuses
-// an invalid name, an existing database and a missing template; never
-// touches an existing file.
-QString createDatabaseFromTemplate(const QString& name, const QString& programFolder = QString());
+// Copies the template file to databaseFile, the file of the database NAME
+// (core/LocalFiles.h says where both are), and returns its path. Refuses an
+// invalid name, an existing database and a missing template; never touches
+// an existing file.
+QString createDatabaseFromTemplate(const QString& name, const QString& templateFile, const QString& databaseFile);
 
 }  // namespace tj::schema

@@ -1,5 +1,6 @@
 // Start-up, login, menu registry and grants, navigation map, quit and
 // password change against a fresh embedded database.
+#include "core/LocalFiles.h"
 #include "app/BusyWaitDisplay.h"
 #include "app/MenuTree.h"
 #include "app/StartUp.h"
@@ -190,7 +191,7 @@ TEST_F(Shell, BeginUseYearIsCreatedOnce)
 
 TEST_F(Shell, AccountSetSwitchConnectsToTheArchiveDatabase)
 {
-    tj::schema::createDatabaseFromTemplate(QStringLiteral("his2023"), db.programFolder());
+    tj::core::CreateDatabase(QStringLiteral("his2023"), db.programFolder());
     db.execute(QStringLiteral("insert into his_ztao(ztmcheng, sjkmcheng, scsjian) values('2023年度', 'his2023', '2024-01-01')"));
     TFLogin login;
     login.FormShow();
@@ -198,7 +199,7 @@ TEST_F(Shell, AccountSetSwitchConnectsToTheArchiveDatabase)
     EXPECT_EQ(login.CmbBxAccount->itemText(1), QStringLiteral("2023年度"));
     {
         // Mark the archive as closed for the year before switching to it.
-        tj::db::SqliteConnection archive(tj::schema::databasePath(QStringLiteral("his2023"), db.programFolder()));
+        tj::db::SqliteConnection archive(tj::core::LocalFiles::of(db.programFolder()).database(QStringLiteral("his2023")));
         archive.open();
         archive.execute(QStringLiteral("update his_xtszhi set zhi='1' where bzhu='YearEnd'"));
     }
@@ -244,7 +245,7 @@ TEST_F(Shell, StartupWithWrongSettingsUsesTheDialog)
 
 TEST_F(Shell, NotADatabaseFileFailsWithTheCause)
 {
-    QFile f(tj::schema::databasePath(QStringLiteral("broken"), db.programFolder()));
+    QFile f(tj::core::LocalFiles::of(db.programFolder()).database(QStringLiteral("broken")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("this is not a database at all, just text that is long enough to look like a header");
     f.close();
@@ -267,7 +268,7 @@ TEST_F(Shell, RebuildCreatesANewEmbeddedDatabaseAndRefusesAnExistingOne)
     dlg.EdtDatabase->setText(QStringLiteral("his2025"));
     dialogs.answer(false);
     dlg.BtnRebuildClick();
-    EXPECT_FALSE(QFile::exists(tj::schema::databasePath(QStringLiteral("his2025"), db.programFolder())));
+    EXPECT_FALSE(QFile::exists(tj::core::LocalFiles::of(db.programFolder()).database(QStringLiteral("his2025"))));
 
     dialogs.answer(true);
     dlg.BtnRebuildClick();

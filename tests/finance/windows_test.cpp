@@ -293,11 +293,26 @@ TEST_F(Settlements, MonthsFollowEachOtherAtTheCutOffAndPrintAgainAlike)
     EXPECT_FALSE(w.BtnKsrq->isEnabled());
     EXPECT_EQ(shown(w), QStringLiteral("2024-05-25 18:00:00 至 2024-06-25 18:00:00"));
     ASSERT_TRUE(w.BtnYj->isEnabled());
+    // 查询 shows the month's sheet in the preview, whatever 打印预览 says,
+    // and records nothing.
+    const bool preview = w.ChkPreview->isChecked();
+    w.ChkPreview->setChecked(false);
+    w.BtnCxClick();
+    ASSERT_EQ(out.sent.size(), 2u);
+    EXPECT_EQ(out.sent[1].how, tj::report::Output::Preview);
+    EXPECT_TRUE(sheet(1).texts(0).contains(QStringLiteral("月结帐清单（查询）")));
+    EXPECT_EQ(periodOf(sheet(1)), QStringLiteral("2024-05-25 18:00:00 至 2024-06-25 18:00:00"));
+    EXPECT_EQ(sheetRow(sheet(1), QStringLiteral("散检")), (QStringList{"2", "60.00", "60.00"}));
+    EXPECT_EQ(monthlyRows().size(), 1);
+    EXPECT_TRUE(w.BtnYj->isEnabled());
+
+    w.ChkPreview->setChecked(preview);
     dialogs.answer(true);
     w.BtnYjClick();
     EXPECT_EQ(monthlyRows(), (QStringList{QStringLiteral("2024-05-25 2024-05-20~2024-05-25"),
                                           QStringLiteral("2024-06-25 2024-05-25~2024-06-25")}));
-    ASSERT_EQ(out.sent.size(), 2u);
+    ASSERT_EQ(out.sent.size(), 3u);
+    out.sent.erase(out.sent.begin() + 1);  // the query's sheet: the settlement's sheets follow in order
     EXPECT_EQ(sheetRow(sheet(1), QStringLiteral("散检")), (QStringList{"2", "60.00", "60.00"}));
 
     // Both months printed again cover the periods printed at settlement time.

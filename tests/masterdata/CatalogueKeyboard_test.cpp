@@ -118,7 +118,8 @@ TEST_F(CatalogueKeyboard, CombinedItems)
     ASSERT_EQ(focus(), w.cxGrdZhxmuSub->view());
     const QString member = w.QryZhxmuSub.field(QStringLiteral("mcheng")).asString();
     const bool before = w.QryZhxmuSub.field(QStringLiteral("bzhi")).asBool();
-    QTest::keyClick(focus(), Qt::Key_Space);
+    alt(w, Qt::Key_T);  // 切换选用
+    QTest::qWait(250);  // the button shows its press before it acts
     shot(&w, QStringLiteral("TFZhXmu_editing"));
     alt(w, Qt::Key_N);
     EXPECT_EQ(db.scalar(SqlText::format("select a.bzhi from tjian_zhxmu_sub a inner join tjian_xmu b on b.id=a.xmid "

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
 
 using tj::db::Query;
 using tj::db::SqlText;
@@ -111,7 +113,7 @@ TEST_F(TFZhXmuTest, LookingAtACombinedItemCompletesAndPrunesItsMembership)
     db.execute(SqlText::format("insert into tjian_jguo(tjhao, zhxmid, xmid, xhao) values('0-1', %d, %d, 1)", xcg, plt));
 
     ASSERT_TRUE(w.QryZhxmu.locate(QStringLiteral("id"), xcg));
-    emit w.cxGrdZhxmu->rowClicked(w.QryZhxmu.recNo());
+    click(w.cxGrdZhxmu, w.QryZhxmu.recNo());
     EXPECT_EQ(members(xcg), (QStringList{"白细胞:1", "血小板:1", "红细胞压积:0"}));
     EXPECT_EQ(shown(w), (QStringList{"白细胞", "血小板", "红细胞压积"}));
 
@@ -150,7 +152,7 @@ TEST_F(TFZhXmuTest, AToggleIsStoredAtOnceAndTheSearchMatchesTheStartOfTheInitial
     // 刷新 keeps the search; a click on the combined item shows all its members again.
     w.BBtnRefresh->trigger();
     EXPECT_EQ(shown(w).size(), 2);
-    emit w.cxGrdZhxmu->rowClicked(w.QryZhxmu.recNo());
+    click(w.cxGrdZhxmu, w.QryZhxmu.recNo());
     EXPECT_EQ(shown(w).size(), 3);
     EXPECT_TRUE(w.EdtJma->text().isEmpty());
     w.Maint->BBtnEditClick();
@@ -158,6 +160,65 @@ TEST_F(TFZhXmuTest, AToggleIsStoredAtOnceAndTheSearchMatchesTheStartOfTheInitial
     doubleClick(w.cxGrdZhxmuSub, w.QryZhxmuSub.recNo());
     EXPECT_EQ(db.scalar(SqlText::format("select bzhi from tjian_zhxmu_sub where zhxmid=%d and xmid=%d", zh, bcg)).toInteger(), 0);
     EXPECT_FALSE(w.cxGrdZhxmuSub->rowBackground(w.QryZhxmuSub.recNo()).has_value());
+}
+
+// Opening the window to look changes nothing: the membership of no
+// combined item is brought up to date until the clerk chooses one, by a
+// click or with the arrow keys.
+TEST_F(TFZhXmuTest, OpeningTheWindowWritesNothingUntilACombinedItemIsChosen)
+{
+    const int wbc = item(QStringLiteral("白细胞"), QStringLiteral("BXB"));
+    const int first = db.addCombinedItem({.ksid = ks, .name = QStringLiteral("血常规"), .members = {wbc}, .order = 1});
+    const int second = db.addCombinedItem({.ksid = ks, .name = QStringLiteral("血型"), .order = 2});
+    // Both memberships are out of date: an item joined the department since.
+    item(QStringLiteral("红细胞"), QStringLiteral("HXB"));
+    const QStringList before = members(first) + members(second);
+    TFZhXmu w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.QryZhxmuSub.isOpen());
+    ASSERT_TRUE(w.QryZhxmu.locate(QStringLiteral("id"), second));  // the program moving the row
+    EXPECT_FALSE(w.QryZhxmuSub.isOpen());
+    EXPECT_EQ(members(first) + members(second), before);
+
+    // The clerk moves up to the first with the keys: that one is brought up to date.
+    w.cxGrdZhxmu->view()->setFocus();
+    QTest::keyClick(w.cxGrdZhxmu->view(), Qt::Key_Up);
+    ASSERT_EQ(w.QryZhxmu.field(QStringLiteral("id")).asInteger(), first);
+    EXPECT_EQ(members(first), (QStringList{"白细胞:1", "红细胞:0"}));
+    EXPECT_EQ(shown(w), (QStringList{"白细胞", "红细胞"}));
+    EXPECT_EQ(members(second), (QStringList{"白细胞:0"}));
+}
+
+// Enter in the membership moves on as everywhere and switches nothing, nor
+// does Space; 切换选用 (Alt+T) and the double click switch the current member.
+TEST_F(TFZhXmuTest, EnterInTheMembershipMovesOnAndOnlyTheExplicitKeySwitches)
+{
+    const int wbc = item(QStringLiteral("白细胞"), QStringLiteral("BXB"));
+    item(QStringLiteral("红细胞"), QStringLiteral("HXB"));
+    const int zh = db.addCombinedItem({.ksid = ks, .name = QStringLiteral("血常规"), .members = {wbc}});
+    TFZhXmu w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.Maint->BBtnEditClick();  // 修改 shows the membership of the row being changed
+    ASSERT_TRUE(w.QryZhxmuSub.isOpen());
+    QTreeView* list = w.cxGrdZhxmuSub->view();
+    w.cxGrdZhxmuSub->setCurrentRow(0);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(members(zh), (QStringList{"白细胞:1", "红细胞:0"}));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(members(zh), (QStringList{"白细胞:1", "红细胞:0"}));
+    EXPECT_NE(QApplication::focusWidget(), list);
+
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_T, Qt::AltModifier);
+    QTest::qWait(250);  // the button's press is shown before it acts
+    EXPECT_EQ(members(zh), (QStringList{"白细胞:1", "红细胞:1"}));
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    w.Maint->BBtnCancelClick();
 }
 
 TEST_F(TFZhXmuTest, DeleteIsGuardedAndTakesTheMembershipAlongOrNothing)

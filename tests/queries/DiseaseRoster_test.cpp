@@ -125,7 +125,12 @@ TEST_F(DiseaseRoster, CountsRatesAndNamesPerUnitAndTickedDiagnosis)
 
     // 血压偏高 is listed by both departments: each tick counts its rows.
     tick(w, {Liver, Quoted});
-    w.TreeJbing->topLevelItem(0)->child(0)->setCheckState(0, Qt::Checked);  // 内科's 血压偏高 only
+    // A department with some of its diagnoses ticked shows it: partly ticked.
+    QTreeWidgetItem* medicine = w.TreeJbing->topLevelItem(0);
+    EXPECT_EQ(medicine->checkState(0), Qt::PartiallyChecked);
+    EXPECT_EQ(w.TreeJbing->topLevelItem(1)->checkState(0), Qt::PartiallyChecked);
+    medicine->child(0)->setCheckState(0, Qt::Checked);  // 内科's 血压偏高 only
+    EXPECT_EQ(medicine->checkState(0), Qt::Checked);
     w.BtnQueryClick();
     struct Line { int unit; QString text; };
     std::vector<Line> want;
@@ -168,6 +173,12 @@ TEST_F(DiseaseRoster, CountsRatesAndNamesPerUnitAndTickedDiagnosis)
         EXPECT_GE(w.Chart->points()[i - 1].value, w.Chart->points()[i].value);
     w.resize(1200, 760);
     shot(&w, QStringLiteral("chart_TFPrint_DwHbmdCxun"));
+
+    // A department's tick goes to all its diagnoses; 全选 to every one.
+    medicine->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(w.tickedDiagnoses(), (QStringList{Quoted, Pressure}));  // B超室's
+    w.ChkQxuanTree->setChecked(true);
+    EXPECT_EQ(w.tickedDiagnoses().size(), 4);
 }
 
 TEST_F(DiseaseRoster, TheDoubleClickedColumnDecidesTheDetailList)
@@ -201,8 +212,12 @@ TEST_F(DiseaseRoster, TheDoubleClickedColumnDecidesTheDetailList)
     QStringList all = expectedNames(0, Quoted) + expectedNames(0, Liver);
     all.sort();
     EXPECT_EQ(details(2), all);  // any other column: every name
-    // All units: the unit list shows nothing, the title starts with the diagnosis.
-    EXPECT_EQ(w.PrintTitle(), QStringLiteral("[%1]患病名单").arg(Quoted));
+    // 打印 prints the tab in front. All units: the unit list shows nothing,
+    // so the names' title starts with the diagnosis.
+    const QString range = QStringLiteral("登记日期：2024-06-01 00:00:00 至 2024-06-30 00:00:00");
+    expectSheetOfGrid(printed([&] { w.BtnPrintClick(); }), w.GridMx, QStringLiteral("[%1]患病名单").arg(Quoted), range);
+    w.PageControl->setCurrentIndex(0);
+    expectSheetOfGrid(printed([&] { w.BtnPrintClick(); }), w.Grid, QStringLiteral("患病情况汇总"), range);
 }
 
 TEST_F(DiseaseRoster, ACancelledCountLeavesBothTablesEmpty)

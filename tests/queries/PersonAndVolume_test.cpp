@@ -344,6 +344,43 @@ TEST_F(PersonAndVolume, PersonListWithTheKeyboardOnly)
     EXPECT_FALSE(w.isVisible());
 }
 
+// 打印 of each list prints its grid as shown, titled with the window's
+// title and the range of the pickers; with nothing found it prints nothing.
+TEST_F(PersonAndVolume, EachListPrintsAsShownUnderItsTitleAndTheRange)
+{
+    const QString range = QStringLiteral("登记日期：2024-06-01 00:00:00 至 2024-06-30 00:00:00");
+    const auto printsAsShown = [&](reports::QueryWindow& w, const QString& title) {
+        SCOPED_TRACE(title.toStdString());
+        w.show();
+        w.DtpBegin->setDate(QDate(2024, 6, 1));
+        w.DtpEnd->setDate(QDate(2024, 6, 30));
+        w.BtnQueryClick();
+        ASSERT_GT(w.Grid->rowCount(), 0);
+        expectSheetOfGrid(printed([&] { w.BtnPrintClick(); }), w.Grid, title, range);
+        w.DtpBegin->setDate(QDate(2023, 1, 1));
+        w.DtpEnd->setDate(QDate(2023, 1, 1));
+        w.BtnQueryClick();
+        EXPECT_TRUE(printed([&] { w.BtnPrintClick(); }).empty());
+        w.close();
+    };
+    queries::TFPrint_DwTjryCxun persons;
+    printsAsShown(persons, QStringLiteral("体检人员查询"));  // no unit shown in the list
+    queries::TFPrint_TjryLbiao list;
+    printsAsShown(list, QStringLiteral("体检人员列表"));
+    queries::TFPrint_DwTjlCxun volume;
+    printsAsShown(volume, QStringLiteral("按单位体检量查询"));
+    queries::TFPrint_DwRTjlCxun daily;
+    printsAsShown(daily, QStringLiteral("按单位日体检量查询"));
+
+    // With a unit chosen, the person query's title names it.
+    persons.show();
+    persons.ChkDwei->setChecked(true);
+    choose(persons.CmbDwei, QStringLiteral("岚川机械厂"));
+    june(persons);
+    persons.BtnQueryClick();
+    expectSheetOfGrid(printed([&] { persons.BtnPrintClick(); }), persons.Grid, QStringLiteral("岚川机械厂体检人员查询"), range);
+}
+
 // Forty day columns do not fit a page: the chart's list prints in slices
 // of columns, each on its own pages and headed by the unit's name, every
 // column wide enough for its date, and every day once.

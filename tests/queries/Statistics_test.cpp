@@ -93,6 +93,9 @@ TEST_F(Statistics, TheTwentyFiguresOfJune)
     EXPECT_EQ(w.ChartIncome->points()[0].value, 105);
     w.resize(1200, 700);
     shot(&w, QStringLiteral("chart_TFPrint_TjsjCxun"));
+    // 打印: the twenty lines as shown.
+    expectSheetOfGrid(printed([&] { w.BtnPrintClick(); }), w.Grid, QStringLiteral("体检数据查询"),
+                      QStringLiteral("登记日期：2024-06-01 00:00:00 至 2024-06-30 00:00:00"));
 
     // Line 1 does not follow the dates.
     w.DtpBegin->setDate(QDate(2030, 1, 1));

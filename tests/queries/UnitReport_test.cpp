@@ -127,4 +127,28 @@ TEST_F(UnitReport, FinishedCurrentVisitsSideBySideWithTheTruePageTotal)
         EXPECT_FALSE(doc.texts(p).contains(QStringLiteral("职工4")));
 }
 
+// The booklet prints the visits in the list's order, numbers counted by
+// value: u-2 before u-10 (the statement's text order has u-10 first).
+TEST_F(UnitReport, TheBookletFollowsTheListsNumberOrder)
+{
+    const QString tenth = QStringLiteral("%1-10").arg(unit);
+    add({.tjhao = tenth, .ryid = db.addPerson({.name = QStringLiteral("第十位"), .dwid = unit}), .dwid = unit,
+         .registered = QStringLiteral("2024-06-04 09:00:00"), .status = QStringLiteral("检完"),
+         .chiefAt = QStringLiteral("2024-06-06 09:00:00")});
+    queries::TFPrint_DwZjJyBbiao w;
+    w.show();
+    choose(w.CmbDwei, QStringLiteral("岚川机械厂"));
+    w.DtpBegin->setDate(QDate(2024, 6, 1));
+    w.DtpEnd->setDate(QDate(2024, 6, 30));
+    w.BtnQueryClick();
+    EXPECT_EQ(column(w.Grid, 3), (QStringList{QStringLiteral("%1-1").arg(unit), QStringLiteral("%1-2").arg(unit), tenth}));
+    const report::Document doc = w.BuildReport();
+    QStringList printed;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        for (const QString& t : doc.texts(p))
+            if (t == QStringLiteral("职工1") || t == QStringLiteral("职工0") || t == QStringLiteral("第十位"))
+                printed << t;
+    EXPECT_EQ(printed, (QStringList{QStringLiteral("职工1"), QStringLiteral("职工0"), QStringLiteral("第十位")}));
+}
+
 }  // namespace

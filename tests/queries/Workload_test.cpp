@@ -110,6 +110,8 @@ TEST_F(Workload, DistinctVisitsPerCombinedItemAtTodaysPrices)
     EXPECT_EQ(all.Grid->summaryText(0), QStringLiteral("2"));
     EXPECT_EQ(all.Grid->summaryText(1), QStringLiteral("120.00"));
     EXPECT_EQ(all.Grid->summaryText(2), QStringLiteral("80.00"));
+    const QString range = QStringLiteral("登记日期：2024-06-01 00:00:00 至 2024-06-30 00:00:00");
+    expectSheetOfGrid(printed([&] { all.BtnPrintClick(); }), all.Grid, QStringLiteral("科室医生工作量报表"), range);
 
     queries::TFPrint_KsGzlBbiao department;
     department.show();
@@ -117,6 +119,8 @@ TEST_F(Workload, DistinctVisitsPerCombinedItemAtTodaysPrices)
     june(department);
     department.BtnQueryClick();
     same(rows(department, false), {{QString(), QStringLiteral("腹部B超"), "1", "50.00", "50.00", "40.00", "40.00"}});
+    expectSheetOfGrid(printed([&] { department.BtnPrintClick(); }), department.Grid, QStringLiteral("科室工作量统计报表"),
+                      range);
 
     // Doctor 甲 saved rows of 内科检查 on both visits; 乙 one row on 0-2 (counted for each).
     queries::TFPrint_YsGzlBbiao doctor;
@@ -125,6 +129,7 @@ TEST_F(Workload, DistinctVisitsPerCombinedItemAtTodaysPrices)
     june(doctor);
     doctor.BtnQueryClick();
     same(rows(doctor, true), {{QStringLiteral("内科"), QStringLiteral("内科检查"), "2", "35.00", "70.00", "20.00", "40.00"}});
+    expectSheetOfGrid(printed([&] { doctor.BtnPrintClick(); }), doctor.Grid, QStringLiteral("医生工作量统计报表"), range);
     s.CurrentUserId = d2;
     doctor.BtnQueryClick();
     same(rows(doctor, true), {{QStringLiteral("内科"), QStringLiteral("内科检查"), "1", "35.00", "35.00", "20.00", "20.00"},
@@ -167,11 +172,11 @@ TEST_F(Workload, ChiefDoctorsCountTheirChiefExaminationsByEntryDate)
     QStringList listed = column(w.GridMx, 0);
     listed.sort();
     EXPECT_EQ(listed, (QStringList{QStringLiteral("0-1"), QStringLiteral("0-4")}));
-    EXPECT_EQ(w.PrintTitle(), QStringLiteral("总检医生工作量汇总统计报表"));
+    // 打印 prints the tab in front.
+    const QString subtitle = QStringLiteral("总检医生：总检医生　　登记日期：2024-06-01 00:00:00 至 2024-06-30 00:00:00");
+    expectSheetOfGrid(printed([&] { w.BtnPrintClick(); }), w.Grid, QStringLiteral("总检医生工作量汇总统计报表"), subtitle);
     w.PageControl->setCurrentIndex(1);
-    EXPECT_EQ(w.PrintTitle(), QStringLiteral("总检医生工作量明细统计报表"));
-    EXPECT_EQ(w.PrintGrid(), w.GridMx);
-    EXPECT_EQ(w.PrintSubtitle(), QStringLiteral("总检医生：总检医生　　登记日期：2024-06-01 00:00:00 至 2024-06-30 00:00:00"));
+    expectSheetOfGrid(printed([&] { w.BtnPrintClick(); }), w.GridMx, QStringLiteral("总检医生工作量明细统计报表"), subtitle);
 
     // Shown again: the list follows the logged-in user, the first tab in front.
     w.close();

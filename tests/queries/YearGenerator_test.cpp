@@ -80,6 +80,33 @@ TEST(YearGenerator, VisitsChargesAndResultsHangTogether)
     none("select count(*) from tjian_jguo a inner join tjian_sfei_main b on b.tjhao=a.tjhao where a.jcbzhi=1 and "
          "a.tjsjian < b.sfsjian");
     none("select count(*) from tjian_jguo a inner join tjian_jguo_zjian c on c.tjhao=a.tjhao where a.tjsjian > c.zjlrsjian");
+    // Every generated user can log in to the menu of his work: grants fit
+    // the role, and qxian names the system because he holds a grant in it.
+    none("select count(*) from pub_yhu u where zhao<>'admin' and (isnull(qxian,'')<>'M1' or not exists (select * "
+         "from pub_yhqxian g where g.yhid=u.id and g.qxzhi='M1'))");
+    const auto usersWith = [&](const char* prefix, const char* code) {
+        return db.scalar(QStringLiteral("select count(distinct u.id) from pub_yhu u inner join pub_yhqxian g on "
+                                        "g.yhid=u.id where u.zhao like '%1%' and g.qxcdan='%2'")
+                             .arg(QLatin1String(prefix), QLatin1String(code)))
+            .toInteger();
+    };
+    const auto users = [&](const char* prefix) {
+        return db.scalar(QStringLiteral("select count(*) from pub_yhu where zhao like '%1%'").arg(QLatin1String(prefix)))
+            .toInteger();
+    };
+    struct Grant {
+        const char* prefix;
+        const char* code;
+        bool held;
+    };
+    for (const Grant& g : {Grant{"ys", "0201", true}, Grant{"ys", "0301", false}, Grant{"ys", "0501", false},
+                           Grant{"zj", "0301", true}, Grant{"zj", "0201", true}, Grant{"zj", "0501", false},
+                           Grant{"sf", "0501", true}, Grant{"sf", "0106", true}, Grant{"sf", "0409", true},
+                           Grant{"sf", "0201", false}, Grant{"sf", "0704", false}}) {
+        ASSERT_GT(users(g.prefix), 0);
+        EXPECT_EQ(usersWith(g.prefix, g.code), g.held ? users(g.prefix) : 0) << g.prefix << " " << g.code;
+    }
+
     // Some of everything.
     EXPECT_GT(s.cancelled, 0);
     EXPECT_GT(s.completed, s.visits / 2);

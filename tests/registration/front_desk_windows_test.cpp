@@ -254,6 +254,63 @@ TEST_F(FrontDeskWindows, CancellingNumbers)
     shot(&w, "TFZxTjhao");
 }
 
+// The database refuses the cancellation of the second visit: the first one
+// stays as it was too, and the clerk reads why.
+TEST_F(FrontDeskWindows, AFailedCancellationLeavesEveryVisitAsItWas)
+{
+    db.connection().executeNative(SqlText::format(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON tjian_ryuan WHEN new.id=%d BEGIN SELECT RAISE(ABORT, '档案被锁定'); END;", li));
+    TFZxTjhao w;
+    w.show();
+    w.ChkTjhao->setChecked(false);
+    w.BtnQueryClick();
+    ASSERT_EQ(numbersListed(w.Grid).size(), 3);
+    w.Grid->selectRows(w.Grid->displayRows());
+    dialogs.answer(true);
+    w.BtnZxiaoClick();
+    EXPECT_TRUE(dialogs.last().text.startsWith("注销时出现错误：")) << dialogs.last().text.toStdString();
+    EXPECT_TRUE(dialogs.last().text.contains("档案被锁定"));
+    EXPECT_EQ(dialogs.last().caption, "提示信息");
+    EXPECT_EQ(count("select count(*) from tjian_sfei_main where zxbzhi=1 or zxsjian is not null"), 0);
+    EXPECT_EQ(count("select count(*) from tjian_ryuan where djbzhi=1"), 3);
+    EXPECT_FALSE(tj::core::TDM::instance().Connection().inTransaction());
+    EXPECT_EQ(w.Qry.recordCount(), 3);  // still listed
+}
+
+// The database refuses to delete the results of the second visit: the
+// whole press is undone, the first visit keeps its item and its results,
+// and the log ends with the error in red.
+TEST_F(FrontDeskWindows, AFailedRemovePressUndoesEveryVisit)
+{
+    db.addVisit({.ryid = wang, .tjhao = "0-3", .zhxmids = {blood}, .registeredAt = today});
+    db.connection().executeNative(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE DELETE ON tjian_jguo WHEN old.tjhao='0-3' BEGIN SELECT RAISE(ABORT, '结果被锁定'); END;"));
+    // Every charge line with its flag and time, and the result rows.
+    const auto state = [&] {
+        QStringList out;
+        for (const auto& r : db.query("select sfid, zhxmid, hsbzhi, zjsjian from tjian_sfei_sub order by id").rows)
+            out << QStringLiteral("%1/%2/%3/%4").arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString());
+        return out.join(' ') + QStringLiteral(" results:%1").arg(count("select count(*) from tjian_jguo"));
+    };
+    const auto before = state();
+    TFZjXm_Dec dec;
+    dec.setNumbers({"0-1", "0-3"});
+    dec.show();
+    ASSERT_TRUE(dec.QryZhxmu.locate("mcheng", "血常规"));
+    doubleClick(dec.cxGrdZhxmu, dec.QryZhxmu.recNo());
+    dec.BtnOkClick();
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(count(SqlText::format("select count(*) from tjian_jguo where tjhao='0-1' and zhxmid=%d", blood)), 2);
+    EXPECT_EQ(count("select count(*) from tjian_sfei_sub where zjsjian is not null"), 0);
+    EXPECT_FALSE(tj::core::TDM::instance().Connection().inTransaction());
+    const QString log = dec.RchLog->toPlainText();
+    EXPECT_TRUE(log.contains("体检人员（张三）减少体检项目（血常规）成功。")) << log.toStdString();
+    const QString last = log.split('\n', Qt::SkipEmptyParts).last();
+    EXPECT_TRUE(last.contains("减少项目时出现错误：")) << log.toStdString();
+    EXPECT_TRUE(last.contains("结果被锁定"));
+    EXPECT_TRUE(dec.RchLog->toHtml().contains("#ff0000")) << "the error line is red";
+}
+
 TEST_F(FrontDeskWindows, UnitPaymentOfThreeVisits)
 {
     db.execute("delete from tjian_sfei_sub");
@@ -266,6 +323,10 @@ TEST_F(FrontDeskWindows, UnitPaymentOfThreeVisits)
         db.execute(SqlText::format("insert into tjian_sfei_sub(sfid, zhxmid, ysje, zkou, ssje) values(%d, %d, %s, 1, %s)",
                                    v, sugar, QString::fromLatin1(amounts[i]), QString::fromLatin1(amounts[i])));
     }
+    // The second person finished the examination: the chief examination
+    // cleared the registered mark. The visit is still to be paid for.
+    db.execute(SqlText::format("update tjian_sfei_main set tjztai='检完', zjbzhi=1 where tjhao='%d-2'", unit));
+    db.execute("update tjian_ryuan set djbzhi=0 where xming='职工2'");
     TFTjDwHkuan w;
     w.show();
     w.BtnQueryClick();
@@ -276,6 +337,14 @@ TEST_F(FrontDeskWindows, UnitPaymentOfThreeVisits)
     EXPECT_EQ(w.Grid->selectedRows().size(), 3u);
     EXPECT_EQ(w.Grid->summaryText(1), "200.50");
     shot(&w, "TFTjDwHkuan");
+
+    // Narrowing the selection unticks 全选 and keeps what the clerk chose.
+    EXPECT_TRUE(w.ChkQxuan->isChecked());
+    w.Grid->selectRows({0, 2});
+    EXPECT_FALSE(w.ChkQxuan->isChecked());
+    EXPECT_EQ(w.Grid->selectedRows().size(), 2u);
+    w.ChkQxuan->setChecked(true);
+    EXPECT_EQ(w.Grid->selectedRows().size(), 3u);
 
     dialogs.answer(false);
     w.BtnHkuanClick();

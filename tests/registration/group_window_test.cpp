@@ -8,6 +8,7 @@
 #include "registration/StaffList.h"
 #include "registration/TFTjDj.h"
 #include "registration/TFTjDj_Add.h"
+#include "registration/TFTjDj_Dj.h"
 #include "support/WindowFixture.h"
 
 #include <QAction>
@@ -157,6 +158,45 @@ TEST_F(GroupWindow, SingleRegistrationRefusesInOrderSpreadsFirstAndPrintsTheGuid
     ASSERT_EQ(capture.sent.size(), 2u);
     EXPECT_EQ(capture.sent[1].how, Output::PrintNoDialog);
     shot(&w, "TFTjDj_staff");
+}
+
+// The batch window shares the working table. Closed with 取消 after it
+// loaded a package of its own, it leaves this window's items as they were:
+// the typed package price, already spread, is what the next person is
+// charged.
+TEST_F(GroupWindow, TheBatchWindowCancelledKeepsTheTypedPriceAndItsSpreading)
+{
+    const int hb = int(db.scalar("select min(id) from tjian_xmu").toInteger());
+    const int eye = db.addCombinedItem({.ksid = int(db.scalar("select ksid from tjian_xmu").toInteger()), .name = "视力",
+                                        .price = 30, .members = {hb}});
+    db.addPackage({.name = "简易套餐", .price = 30, .zhxmids = {eye}, .dwid = unit});
+    TFTjDj w;
+    openUnit(w);
+    choosePackageAndCategory(w);
+    type(w.EdtTcJge, "240");
+    select(w, {staff[0]});
+    dialogs.answer(false);
+    w.BtnDjclClick();  // spreads, then No
+    ASSERT_EQ(w.EdtSsHji->text(), "240.00");
+
+    select(w, {staff[1], staff[2]});
+    modals.then([&](QDialog* d) {
+        choose(static_cast<TFTjDj_Dj*>(d)->CmbTcan, "简易套餐");
+        d->reject();
+    });
+    w.BBtnDjClick();
+    EXPECT_FALSE(modals.pending());
+    EXPECT_EQ(w.EdtTcJge->text(), "240");
+    EXPECT_EQ(w.EdtSsHji->text(), "240.00");
+    EXPECT_EQ(w.EdtYhJe->text(), "60.00");
+
+    select(w, {staff[0]});
+    w.ChkPrintDjd->setChecked(false);
+    dialogs.answer(true);
+    w.BtnDjclClick();
+    EXPECT_EQ(dialogs.last().text, "所选人员登记成功！");
+    EXPECT_EQ(db.scalar("select sum(ssje) from tjian_sfei_sub").toCurrency(), tj::db::Currency::fromInteger(240));
+    EXPECT_EQ(count(SqlText::format("select count(*) from tjian_sfei_sub where zhxmid=%d", eye)), 0);
 }
 
 TEST_F(GroupWindow, StaffEditorChecksInOrderAndSavesWithTheUnit)

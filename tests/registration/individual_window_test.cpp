@@ -9,6 +9,7 @@
 #include "support/WindowFixture.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 using namespace tj::registration;
@@ -155,6 +156,43 @@ TEST_F(IndividualWindow, AWalkInWithAPackageAndAnExtraItem)
     addPackage(w, "空套餐");
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(w.Items.query().recordCount(), 2);
+}
+
+// A chosen item is taken off by a double click (after a question) or by
+// 删除 of the list's menu for the rows selected; the visit is charged what
+// is left.
+TEST_F(IndividualWindow, ChosenItemsAreRemovedByDoubleClickOrByTheMenusDelete)
+{
+    TFSjDj w;
+    w.show();
+    newPerson(w, "散客丁", "女");
+    addPackage(w, "入职套餐");
+    addItem(w, "妇科检查");
+    ASSERT_EQ(column(w.cxGrdItems, 0), (QStringList{"内科检查", "心电图", "妇科检查"}));
+
+    dialogs.answer(false);
+    doubleClick(w.cxGrdItems, 1);
+    EXPECT_EQ(dialogs.last().text, "是否删除此体检项目？");
+    EXPECT_EQ(dialogs.last().caption, "确认信息");
+    EXPECT_EQ(w.Items.query().recordCount(), 3);
+    dialogs.answer(true);
+    doubleClick(w.cxGrdItems, 1);
+    EXPECT_EQ(column(w.cxGrdItems, 0), (QStringList{"内科检查", "妇科检查"}));
+    EXPECT_EQ(w.cxGrdItems->summaryText(1), "70.00");
+
+    // 删除 of the pop-up menu: the grid's own delete of the rows selected.
+    auto* menu = w.cxGrdItems->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().value(0)->text(), "删除(&D)");
+    w.cxGrdItems->selectRows({1});
+    dialogs.answer(true);
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(column(w.cxGrdItems, 0), QStringList{"内科检查"});
+
+    register_(w);
+    EXPECT_EQ(dialogs.last().text, "散检人员登记成功！");
+    EXPECT_EQ(count(SqlText::format("select count(*) from tjian_sfei_sub where zhxmid=%d", a)), 1);
+    EXPECT_EQ(count("select count(*) from tjian_sfei_sub"), 1);
 }
 
 TEST_F(IndividualWindow, TheVisitsPackageIsTheFirstAddedToAnEmptyTable)

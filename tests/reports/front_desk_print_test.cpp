@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <map>
 
 using namespace tj::reports;
@@ -152,6 +153,19 @@ protected:
         db.addVisit({.ryid = walkIn, .tjhao = "0-9", .zhxmids = {blood}, .registeredAt = today});
     }
 
+    // A window of one number: focused on its box, which must be filled and
+    // must name a visit.
+    void refusesAnEmptyOrUnknownNumber(VisitPrintWindow& w)
+    {
+        EXPECT_EQ(w.focusWidget(), w.EdtTjhao);
+        w.BtnQueryClick();
+        EXPECT_EQ(dialogs.last().text, "请输入体检号！");
+        type(w.EdtTjhao, "9-9");
+        w.BtnQueryClick();
+        EXPECT_EQ(dialogs.last().text, "无查询结果！");
+        EXPECT_EQ(w.focusWidget(), w.EdtTjhao);
+    }
+
     int blood = 0, liver = 0, urine = 0, heart = 0, unit = 0;
     QString u1, u2, u3;
 };
@@ -251,13 +265,7 @@ TEST_F(FrontDeskPrinting, GuideSheetOfOneNumberFindsWalkInsAndLogsNothing)
 {
     TFPrint_Djd_Ryuan w;
     w.show();
-    EXPECT_EQ(w.focusWidget(), w.EdtTjhao);
-    w.BtnQueryClick();
-    EXPECT_EQ(dialogs.last().text, "请输入体检号！");
-    type(w.EdtTjhao, "9-9");
-    w.BtnQueryClick();
-    EXPECT_EQ(dialogs.last().text, "无查询结果！");
-    EXPECT_EQ(w.focusWidget(), w.EdtTjhao);
+    refusesAnEmptyOrUnknownNumber(w);
     type(w.EdtTjhao, "0-9");
     w.BtnQueryClick();
     ASSERT_EQ(w.Qry.recordCount(), 1);
@@ -304,4 +312,55 @@ TEST_F(FrontDeskPrinting, LabFormBatchSkipsVisitsWithoutSpecimensAndNamesThem)
     w.BtnPrint->click();
     EXPECT_EQ(capture.sent.size(), 3u);
     shot(&w, "TFPrint_JySqd_Dwei_list");
+}
+
+// The laboratory form of one examination number: the number typed (Enter
+// searches), found whoever the person belongs to, printed with the sections
+// of its categories; a blank age stays blank; a visit with nothing for the
+// laboratory or a cancelled one is said so.
+TEST_F(FrontDeskPrinting, LabFormOfOneNumberIsFoundByTheBoxAndPrintsItsSections)
+{
+    TFPrint_JySqd_Ryuan w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    EXPECT_TRUE(w.ChkPreview->isChecked());
+    refusesAnEmptyOrUnknownNumber(w);
+
+    type(w.EdtTjhao, u1);
+    QTest::keyClick(w.EdtTjhao, Qt::Key_Return);
+    ASSERT_EQ(w.Qry.recordCount(), 1);
+    EXPECT_EQ(w.Grid->selectedRows().size(), 1u);
+    OutputCapture capture;
+    w.BtnPrint->click();
+    ASSERT_EQ(capture.sent.size(), 1u);
+    EXPECT_EQ(capture.sent[0].how, Output::Preview);
+    const QStringList texts = capture.sent[0].document.texts(0);
+    for (const QString& t : {QString("（血液检验）申请单"), QString("（尿液检验）申请单"), QString("张三"), u1,
+                             QString("血常规"), QString("肝功能"), QString("尿常规")})
+        EXPECT_TRUE(texts.contains(t)) << t.toStdString();
+    EXPECT_FALSE(texts.contains("内科检查"));  // needs no specimen
+    EXPECT_EQ(texts.value(texts.indexOf("年龄：") + 1), "40");
+
+    db.execute("update tjian_ryuan set nling=null where xming='散客'");
+    type(w.EdtTjhao, "0-9");
+    w.BtnQueryClick();
+    w.ChkPreview->setChecked(false);
+    w.BtnPrint->click();
+    ASSERT_EQ(capture.sent.size(), 2u);
+    EXPECT_EQ(capture.sent[1].how, Output::PrintNoDialog);
+    const QStringList walkIn = capture.sent[1].document.texts(0);
+    EXPECT_TRUE(walkIn.contains("散客"));
+    EXPECT_TRUE(walkIn.contains("（血液检验）申请单"));
+    EXPECT_NE(walkIn.value(walkIn.indexOf("年龄：") + 1), "0");
+
+    type(w.EdtTjhao, u2);
+    w.BtnQueryClick();
+    w.BtnPrint->click();
+    EXPECT_EQ(dialogs.last().text, "无检验项目申请单可以打印！");
+    EXPECT_EQ(capture.sent.size(), 2u);
+
+    db.execute(SqlText::format("update tjian_sfei_main set zxbzhi=1 where tjhao='%s'", u3));
+    type(w.EdtTjhao, u3);
+    w.BtnQueryClick();
+    EXPECT_EQ(dialogs.last().text, "无查询结果！");
 }

@@ -316,6 +316,12 @@ TEST_F(ReportWindowTest, QueryPrintsTheSelectedReportsWithCoverAndBodyAndNoLog)
     EXPECT_EQ(capture.sent[0].document.pageCount(), 4);
     EXPECT_EQ(count(QStringLiteral("select count(*) from tjian_dy_tjbgao")), 0);
     shot(&w, QStringLiteral("TFPrint_TjbgCxun"));
+
+    // 打印列表 prints the chosen person's visits, titled with the window's
+    // title and the dates of the pickers.
+    const QString today = w.DtpBegin->date().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    expectSheetOfGrid(printed([&] { w.BtnPrintListClick(); }), w.GridSfei, QStringLiteral("体检报告查询"),
+                      QStringLiteral("登记日期：%1 至 %1").arg(today));
 }
 
 TEST_F(ReportWindowTest, EveryButtonAnswersItsAltLetter)

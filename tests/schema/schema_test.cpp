@@ -1,6 +1,7 @@
 // The template database: script and built template agree, the defaults the
 // windows rely on, unique numbers, the result trigger, the first
 // administrator, the demonstration data and database creation.
+#include "core/LocalFiles.h"
 #include "support/DbFixture.h"
 
 #include "common/DesCipher.h"
@@ -386,7 +387,7 @@ TEST_F(FirstRows, AdministratorLogsInWithEmptyPasswordAndHoldsEveryMenuEntry)
         "select qxcdan from his_qxcdan c where qxzhi='M1' and not exists "
         "(select * from pub_yhqxian g where g.yhid=%d and g.qxzhi='M1' and g.qxcdan=c.qxcdan)", admin));
     EXPECT_TRUE(missing.rows.empty());
-    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from his_qxcdan where qxzhi='M1'")).toInteger(), 76);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from his_qxcdan where qxzhi='M1'")).toInteger(), 77);
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from his_qxcdan where qxzhi='M1' and len(qxcdan)=2")).toInteger(), 8);
     const struct { const char* code; const char* caption; } entries[] = {
         {"0104", "团检登记"}, {"0503", "收费员月结　"}, {"0608", "数据字典"}, {"060811", "人员类别"}, {"0704", "用户授权"}, {"0802", "退出"}};
@@ -540,10 +541,10 @@ TEST(CreateDatabase, CopiesTheTemplateAndNeverOverwrites)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QDir(dir.path()).mkpath(QStringLiteral("data"));
-    EXPECT_THROW(tj::schema::createDatabaseFromTemplate(QStringLiteral("his"), dir.path()), tj::schema::SchemaError);  // no template
-    ASSERT_TRUE(QFile::copy(tj::test::templateDatabasePath(), tj::schema::templatePath(dir.path())));
+    EXPECT_THROW(tj::core::CreateDatabase(QStringLiteral("his"), dir.path()), tj::schema::SchemaError);  // no template
+    ASSERT_TRUE(QFile::copy(tj::test::templateDatabasePath(), tj::core::LocalFiles::of(dir.path()).templateDatabase()));
 
-    const QString path = tj::schema::createDatabaseFromTemplate(QStringLiteral("his"), dir.path());
+    const QString path = tj::core::CreateDatabase(QStringLiteral("his"), dir.path());
     EXPECT_EQ(path, QDir(dir.path()).filePath(QStringLiteral("data/his.db")));
     {
         tj::db::SqliteConnection c(path);
@@ -553,7 +554,7 @@ TEST(CreateDatabase, CopiesTheTemplateAndNeverOverwrites)
         c.close();
     }
     // A second creation under the same name is refused and the data stays.
-    EXPECT_THROW(tj::schema::createDatabaseFromTemplate(QStringLiteral("his"), dir.path()), tj::schema::SchemaError);
+    EXPECT_THROW(tj::core::CreateDatabase(QStringLiteral("his"), dir.path()), tj::schema::SchemaError);
     tj::db::SqliteConnection c(path);
     c.open();
     EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from tjian_dwei")).toInteger(), 1);
@@ -565,8 +566,8 @@ TEST(CreateDatabase, IgnoresJournalFilesOfADeletedDatabase)
 {
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("data"));
-    ASSERT_TRUE(QFile::copy(tj::test::templateDatabasePath(), tj::schema::templatePath(dir.path())));
-    const QString path = tj::schema::createDatabaseFromTemplate(QStringLiteral("his"), dir.path());
+    ASSERT_TRUE(QFile::copy(tj::test::templateDatabasePath(), tj::core::LocalFiles::of(dir.path()).templateDatabase()));
+    const QString path = tj::core::CreateDatabase(QStringLiteral("his"), dir.path());
     QByteArray wal;
     {
         tj::db::SqliteConnection c(path);
@@ -583,7 +584,7 @@ TEST(CreateDatabase, IgnoresJournalFilesOfADeletedDatabase)
     f.write(wal);
     f.close();
 
-    tj::schema::createDatabaseFromTemplate(QStringLiteral("his"), dir.path());
+    tj::core::CreateDatabase(QStringLiteral("his"), dir.path());
     tj::db::SqliteConnection c(path);
     c.open();
     EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from tjian_dwei")).toInteger(), 0);

@@ -1,5 +1,6 @@
 #include "support/DbFixture.h"
 
+#include "core/LocalFiles.h"
 #include "platform/db/SqlText.h"
 #include "schema/Schema.h"
 
@@ -30,9 +31,12 @@ TestDatabase::TestDatabase(bool withDemoData, const QString& name)
     const QString source = templateDatabasePath();
     if (!QFileInfo::exists(source))
         throw std::runtime_error(("template database missing (build target tj_template_db): " + source).toStdString());
-    QDir(dir_.path()).mkpath(QStringLiteral("data"));
-    QFile::copy(source, QDir(dir_.path()).filePath(QStringLiteral("data/template.db")));
-    path_ = tj::schema::createDatabaseFromTemplate(name, dir_.path());
+    // The program folder of a build: the template and the databases beside
+    // the executable.
+    const tj::core::LocalFiles files = tj::core::LocalFiles::of(dir_.path());
+    QDir().mkpath(files.databaseFolder());
+    QFile::copy(source, files.templateDatabase());
+    path_ = tj::core::CreateDatabase(name, dir_.path());
     connection_ = std::make_unique<tj::db::SqliteConnection>(path_);
     connection_->open();
     if (withDemoData)

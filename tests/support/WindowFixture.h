@@ -8,10 +8,13 @@
 #include "core/TDM.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "reports/TPrintForm.h"
 #include "support/DbFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -50,6 +53,8 @@ public:
     // Modal dialogs seen so far (handled or rejected), by window title.
     const QStringList& seen() const { return seen_; }
     bool pending() const { return !handlers_.empty(); }
+    // Drops the handlers no dialog came for.
+    void forget() { handlers_.clear(); }
 
 private:
     void poll()
@@ -135,11 +140,56 @@ protected:
         QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
         QApplication::sendEvent(w, &in);
     }
+    // Click on the grid's row showing data-set row `row`.
+    static void click(ui::DataGrid* grid, int row)
+    {
+        grid->setCurrentRow(row);
+        emit grid->view()->clicked(grid->view()->currentIndex());
+    }
     // Double click on the grid's row showing data-set row `row`.
     static void doubleClick(ui::DataGrid* grid, int row)
     {
         grid->setCurrentRow(row);
         emit grid->view()->doubleClicked(grid->view()->currentIndex());
+    }
+    // The sheet the print window shows when `press` prints a grid (打印 of
+    // a window), row by row; the print window is closed again. Empty when
+    // no print window opened.
+    std::vector<QStringList> printed(const std::function<void()>& press)
+    {
+        // The template the program reads from its folder.
+        const QString report = QDir(db.programFolder()).filePath(QStringLiteral("Report"));
+        QDir().mkpath(report);
+        QFile::copy(QDir(runtimeDir()).filePath(QStringLiteral("Report/报表.xlsx")),
+                    QDir(report).filePath(QStringLiteral("报表.xlsx")));
+        std::vector<QStringList> texts;
+        modals.then([&](QDialog* d) {
+            if (auto* form = qobject_cast<reports::TPrintForm*>(d))
+                texts = form->sheet().texts();
+            d->reject();
+        });
+        press();
+        modals.forget();  // nothing was printed: the handler must not outlive this call
+        return texts;
+    }
+    // A printed sheet holds the grid as shown: the title, the subtitle, the
+    // captions, every row's texts (ticks as "√"), then the totals line.
+    static void expectSheetOfGrid(const std::vector<QStringList>& sheet, ui::DataGrid* grid, const QString& title,
+                                  const QString& subtitle)
+    {
+        const std::vector<int> rows = grid->displayRows();
+        ASSERT_EQ(sheet.size(), rows.size() + 4) << title.toStdString();
+        EXPECT_EQ(sheet[0].value(0), title);
+        EXPECT_EQ(sheet[1].value(0), subtitle);
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            EXPECT_EQ(sheet[2].value(c), grid->column(c).caption);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const bool tick = grid->column(c).kind == ui::GridColumn::Kind::Check;
+                const QString shown = tick ? (grid->isChecked(rows[i], c) ? QStringLiteral("√") : QString())
+                                           : grid->displayText(rows[i], c);
+                EXPECT_EQ(sheet[3 + i].value(c), shown) << title.toStdString() << " row " << i << " column " << c;
+            }
+        }
     }
     // Grid texts of one column, in display order.
     static QStringList column(ui::DataGrid* grid, int col)

@@ -1,5 +1,6 @@
 // The administrator's command line as an operator runs it: results on
 // standard output, refusals with a message and a non-zero exit code.
+#include "ProgramVersion.h"
 #include "platform/db/SqliteConnection.h"
 #include "support/DbFixture.h"
 
@@ -117,6 +118,20 @@ TEST(Tjtool, CipherAndPinyin)
     EXPECT_EQ(tjtool({"pinyin", "体检中心"}).out.trimmed(), "TJZX");
 }
 
+// Both programs name the one version of the build, without a display for
+// the client.
+TEST(Tjtool, BothProgramsPrintTheVersionOfTheBuild)
+{
+    EXPECT_EQ(tjtool({"--version"}).out, QStringLiteral("tjtool " TJ_VERSION "\n"));
+    QProcess client;
+    client.setProcessEnvironment(QProcessEnvironment());  // no DISPLAY, no platform
+    client.start(QStringLiteral(TJ_RUNTIME_DIR "/tj"), {QStringLiteral("--version")});
+    ASSERT_TRUE(client.waitForFinished(30000));
+    EXPECT_EQ(client.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()), QStringLiteral("tj " TJ_VERSION "\n"));
+    EXPECT_FALSE(QStringLiteral(TJ_VERSION).isEmpty());
+}
+
 TEST(Tjtool, CheckFindsCountersBehindAndRepairCountersMendsThem)
 {
     ScratchDatabase db(QStringLiteral("checktest"));
@@ -216,7 +231,9 @@ TEST(Tjtool, PasswdStoresASaltedHash)
 }
 
 // A database in a folder the user may not write (run as an ordinary user:
-// the administrator may write anywhere).
+// the administrator may write anywhere). The command line lies in a folder
+// the user may not write either, as an installed one does, so its databases
+// are those of the user's data folder.
 TEST(Tjtool, ADatabaseInAReadOnlyFolderIsReadButNeverWritten)
 {
     QStringList prefix;
@@ -225,20 +242,25 @@ TEST(Tjtool, ADatabaseInAReadOnlyFolderIsReadButNeverWritten)
             GTEST_SKIP() << "running as root without setpriv to run as an ordinary user";
         prefix = {"--reuid=65534", "--regid=65534", "--clear-groups"};
     }
-    // The command line in a program folder of its own.
     QTemporaryDir dir;
     const QString bin = dir.filePath("tjtool");
     ASSERT_TRUE(QFile::copy(QStringLiteral(TJ_RUNTIME_DIR "/tjtool"), bin));
-    ASSERT_TRUE(QDir(dir.path()).mkpath("data"));
-    const QString file = dir.filePath("data/ro.db");
+    const QString config = dir.filePath("config");
+    const QString data = dir.filePath("share/tj/data");
+    ASSERT_TRUE(QDir().mkpath(config + "/tj") && QDir().mkpath(data));
+    const QString file = data + "/ro.db";
     ASSERT_TRUE(QFile::copy(tj::test::templateDatabasePath(), file));
+    const auto readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    QFile::setPermissions(dir.filePath("data"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-                                                    | QFile::ReadOther | QFile::ExeOther);
-    QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ReadOther | QFile::ExeOther | QFile::ExeGroup);
+    for (const QString& folder : {data, dir.filePath("share/tj"), dir.filePath("share"), dir.path()})
+        QFile::setPermissions(folder, readable);
     const QByteArray before = checksum(file);
     auto run = [&](const QStringList& args) {
         QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", dir.filePath("share"));
+        env.insert("XDG_CONFIG_HOME", config);
+        p.setProcessEnvironment(env);
         if (prefix.isEmpty())
             p.start(bin, args);
         else
@@ -258,7 +280,8 @@ TEST(Tjtool, ADatabaseInAReadOnlyFolderIsReadButNeverWritten)
     EXPECT_EQ(write.code, 1);
     EXPECT_TRUE(write.err.contains("数据库只能读取，不能保存修改")) << write.err.toStdString();
     EXPECT_EQ(checksum(file), before);
-    QFile::setPermissions(dir.filePath("data"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const QString& folder : {dir.path(), dir.filePath("share"), dir.filePath("share/tj"), data})
+        QFile::setPermissions(folder, readable | QFile::WriteOwner);
 }
 
 TEST(Tjtool, GenFillsADatabaseOnceAndRefusesBadOptions)

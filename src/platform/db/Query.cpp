@@ -137,8 +137,10 @@ void Query::rebuildView()
     if (sortColumn_ >= 0 && sortColumn_ < rs_.columns.size()) {
         const int c = sortColumn_;
         const bool asc = sortAscending_;
+        const bool numbered = sortKind_ == SortKind::Numbered;
         std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) {
-            const int r = compareValues(rs_.rows[a][c], rs_.rows[b][c]);
+            const int r = numbered ? compareNumberedValues(rs_.rows[a][c], rs_.rows[b][c])
+                                   : compareValues(rs_.rows[a][c], rs_.rows[b][c]);
             return asc ? r < 0 : r > 0;
         });
     }
@@ -591,7 +593,7 @@ void Query::setFilter(const QString& filterText)
         rebuildView();
 }
 
-void Query::setSort(const QString& fieldName, bool ascending)
+void Query::setSort(const QString& fieldName, bool ascending, SortKind kind)
 {
     int c = -1;
     if (!fieldName.isEmpty()) {
@@ -603,6 +605,7 @@ void Query::setSort(const QString& fieldName, bool ascending)
         post();
     sortColumn_ = c;
     sortAscending_ = ascending;
+    sortKind_ = kind;
     if (isOpen())
         rebuildView();
 }

@@ -115,7 +115,10 @@ public:
     void setFilter(const QString& filter);
     QString filter() const { return filter_; }
     // Client-side sort on one field; empty field restores statement order.
-    void setSort(const QString& field, bool ascending = true);
+    // Numbered sorts the field's text with its runs of digits by value
+    // (examination numbers: 1-2 before 1-10), as the grids' numbered columns do.
+    enum class SortKind { Values, Numbered };
+    void setSort(const QString& field, bool ascending = true, SortKind kind = SortKind::Values);
 
 signals:
     void stateChanged(tj::db::Query::State state);
@@ -161,6 +164,7 @@ private:
     std::vector<FilterTerm> filterTerms_;
     int sortColumn_ = -1;
     bool sortAscending_ = true;
+    SortKind sortKind_ = SortKind::Values;
 };
 
 }  // namespace tj::db

@@ -16,9 +16,16 @@ namespace tj::db {
 // Negative, zero or positive as a comes before, equals or follows b.
 int compareText(const QString& a, const QString& b);
 
+// Order of two texts whose runs of digits count by value ("1-2" before
+// "1-10", as a clerk counts examination numbers); the other parts and ties
+// compare as compareText.
+int compareNumberedText(const QString& a, const QString& b);
+
 // Field values as the database orders them: null first, then numbers by
 // value, then text by compareText, then binary data byte by byte.
 int compareValues(const Value& a, const Value& b);
+// The same with the values' texts compared by compareNumberedText (null still first).
+int compareNumberedValues(const Value& a, const Value& b);
 
 // Whether text matches a LIKE pattern (% any run, _ one character, [abc],
 // [a-c], [^abc]; the escape character, when given, makes the next pattern

@@ -1,5 +1,5 @@
 // The spreadsheet template that printed grid lists start from
-// (Report/报表.xlsx beside the executable): page set-up and the formats of
+// (Report/报表.xlsx of the program's resources): page set-up and the formats of
 // the title, subtitle and caption rows.
 #pragma once
 

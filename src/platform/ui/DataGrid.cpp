@@ -57,9 +57,12 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     });
     connect(view_, &QTreeView::clicked, this, [this](const QModelIndex& index) {
         const int row = model_->rowOf(index);
-        if (row >= 0)
-            emit rowClicked(row);
+        if (row < 0)
+            return;
+        emit rowClicked(row);
+        emit rowChosen(row);
     });
+    view_->viewport()->installEventFilter(this);
     connect(view_, &QTreeView::expanded, this, [this](const QModelIndex& index) {
         if (const int g = model_->groupOf(index); g >= 0)
             expanded_[model_->groups_[std::size_t(g)].key] = true;
@@ -844,6 +847,9 @@ void DataGrid::onViewCurrentChanged(const QModelIndex& current, const QModelInde
     if (query_->recNo() != row)
         query_->setRecNo(row);
     emit currentRowChanged(row);
+    // A click is told when the button is released, on the row released on.
+    if (!mousePressed_)
+        emit rowChosen(row);
 }
 
 void DataGrid::onQueryRowChanged(int row)
@@ -875,6 +881,13 @@ void DataGrid::onQueryStateChanged()
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == view_->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            mousePressed_ = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            mousePressed_ = false;
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == view_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (keyHook && keyHook(key))

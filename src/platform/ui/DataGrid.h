@@ -226,6 +226,9 @@ public:
 
 signals:
     void rowClicked(int row);
+    // The clerk chose a row: clicked it, or moved to it with the keyboard
+    // (never when the program moves the current row).
+    void rowChosen(int row);
     void rowDoubleClicked(int row);
     void currentRowChanged(int row);
     // A user's tick or untick of a check-box cell (already written to the row).
@@ -299,6 +302,7 @@ private:
     bool enterMovesToNextCell_ = false;
     bool enterActivatesRow_ = false;
     bool syncing_ = false;
+    bool mousePressed_ = false;  // a mouse button is down on the rows
     bool freshOpen_ = true;  // the next rebuild follows an opening of the data set
     int editedRow_ = -1;  // row put into editing by the grid
     QPointer<QWidget> editor_;  // the open cell editor

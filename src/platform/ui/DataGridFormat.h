@@ -12,8 +12,5 @@ bool isNumber(const db::Value& v);
 QString formatNumber(const QString& format, const db::Value& v);
 // printf with one integer; the format's %d is taken as a 64-bit value.
 QString formatCount(const QString& format, qint64 n);
-// Order of two texts whose runs of digits count by value ("1-2" before
-// "1-10"); the other parts and ties compare as the database's text order.
-int compareNumbered(const QString& a, const QString& b);
 
 }  // namespace tj::ui::grid

@@ -112,9 +112,7 @@ public:
     int compareForSort(int a, int b, int column) const
     {
         const db::Value va = sortValue(a, column), vb = sortValue(b, column);
-        if (grid_->columns_[std::size_t(column)].numbered && !va.isNull() && !vb.isNull())
-            return grid::compareNumbered(va.toString(), vb.toString());
-        return compareValues(va, vb);
+        return grid_->columns_[std::size_t(column)].numbered ? db::compareNumberedValues(va, vb) : compareValues(va, vb);
     }
 
     db::Value sortValue(int row, int column) const

@@ -50,15 +50,20 @@ bool EnterMovesFocus::handle(QKeyEvent* key, QWidget* widget)
     }
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->view() && combo->view()->isVisible())
         return false;
+    moveOn(widget);
+    return true;
+}
+
+void EnterMovesFocus::moveOn(QWidget* from)
+{
     // The next control in tab order that can take the focus.
-    for (QWidget* next = widget->nextInFocusChain(); next && next != widget; next = next->nextInFocusChain()) {
-        if (next->window() == widget->window() && next->isVisible() && next->isEnabled()
+    for (QWidget* next = from->nextInFocusChain(); next && next != from; next = next->nextInFocusChain()) {
+        if (next->window() == from->window() && next->isVisible() && next->isEnabled()
             && (next->focusPolicy() & Qt::TabFocus) && !next->focusProxy()) {
             next->setFocus(Qt::TabFocusReason);
-            return true;
+            return;
         }
     }
-    return true;
 }
 
 }  // namespace tj::ui

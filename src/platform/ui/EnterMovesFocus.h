@@ -21,6 +21,10 @@ public:
     // Enter as a new line; by default Enter moves on from them too.
     void allowNewLineIn(QWidget* editor);
 
+    // Moves the focus from a control to the next one in Tab order that can
+    // take it, as Enter does (for a read-only grid whose Enter means nothing else).
+    static void moveOn(QWidget* from);
+
 private:
     explicit EnterMovesFocus(QWidget* window);
     bool handle(QKeyEvent* key, QWidget* focus);

@@ -639,7 +639,7 @@ INSERT INTO [dbo].[pub_yhqxian] ([yhid], [qxzhi], [qxcdan]) SELECT u.[id], c.[qx
 INSERT INTO [dbo].[pub_yhqxian] ([yhid], [qxzhi], [qxcdan]) SELECT u.[id], c.[qxzhi], c.[qxcdan] FROM [dbo].[pub_yhu] u, [dbo].[his_qxcdan] c
  WHERE u.[zhao] = N'zhaom' AND c.[qxzhi] = N'M1' AND c.[qxcdan] IN (N'02', N'0201', N'0202', N'03', N'0301', N'0302', N'04', N'0401', N'0402', N'0403', N'0404', N'0406', N'0407', N'0408', N'05', N'0507');
 INSERT INTO [dbo].[pub_yhqxian] ([yhid], [qxzhi], [qxcdan]) SELECT u.[id], c.[qxzhi], c.[qxcdan] FROM [dbo].[pub_yhu] u, [dbo].[his_qxcdan] c
- WHERE u.[zhao] = N'sunl' AND c.[qxzhi] = N'M1' AND c.[qxcdan] IN (N'01', N'0106', N'05', N'0501', N'0502', N'0503', N'0504');
+ WHERE u.[zhao] = N'sunl' AND c.[qxzhi] = N'M1' AND c.[qxcdan] IN (N'01', N'0106', N'04', N'0409', N'05', N'0501', N'0502', N'0503', N'0504');
 GO
 
 -- Centre parameters: name, start of use (now) and the monthly cut-off; a

@@ -74,6 +74,7 @@ INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N
 INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N'M1', N'0406', N'体检人员列表', 1);
 INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N'M1', N'0407', N'体检报告查询', 1);
 INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N'M1', N'0408', N'体检数据查询', 1);
+INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N'M1', N'0409', N'单位回款查询', 1);
 INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N'M1', N'05', N'统计报表', 1);
 INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N'M1', N'0501', N'收费员日结', 1);
 INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N'M1', N'0502', N'收费员日结补打', 1);

@@ -24,9 +24,6 @@ struct Registrar {
     Registrar(const QString& name, Command command) { registry()[name] = std::move(command); }
 };
 
-// Folder of the executable: data/, Report/ and ConnectDB.ini live there.
-QString programFolder();
-
 // Prints UTF-8 text to standard output / standard error.
 void out(const QString& text);
 void err(const QString& text);
@@ -35,7 +32,7 @@ void err(const QString& text);
 // of a usage error (2).
 int usageError(const QString& command);
 
-// The file of the embedded database data/NAME.db beside the executable.
+// The file of the embedded database NAME (where core/LocalFiles.h says).
 // Throws (with a message for the operator) for a name that is not a plain
 // database name or a database that does not exist: opening a missing file
 // would silently create an empty one.
@@ -45,7 +42,7 @@ QString databaseFile(const QString& name);
 // refused before anything is written to it.
 tj::db::SqliteOptions defaultOpenOptions();
 
-// Opens the existing embedded database data/NAME.db (see databaseFile).
+// Opens the existing embedded database NAME (see databaseFile).
 std::unique_ptr<tj::db::SqliteConnection> openDatabase(const QString& name,
                                                        const tj::db::SqliteOptions& options = defaultOpenOptions());
 

@@ -1,8 +1,8 @@
-// tjtool newdb NAME: a new embedded database data/NAME.db made from the
-// template beside the executable; an existing database is never touched.
+// tjtool newdb NAME: a new embedded database NAME made from the program's
+// template; an existing database is never touched.
 #include "Command.h"
 
-#include "schema/Schema.h"
+#include "core/LocalFiles.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ int run(const QStringList& args)
 {
     if (args.size() != 1)
         return tjtool::usageError(QStringLiteral("newdb"));
-    const QString path = tj::schema::createDatabaseFromTemplate(args[0], tjtool::programFolder());
+    const QString path = tj::core::CreateDatabase(args[0]);
     tjtool::out(QStringLiteral("已建立数据库 %1").arg(path));
     return 0;
 }

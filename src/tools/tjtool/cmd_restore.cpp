@@ -5,6 +5,7 @@
 #include "Checks.h"
 #include "Command.h"
 
+#include "core/LocalFiles.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/SqliteFiles.h"
 #include "schema/Schema.h"
@@ -26,7 +27,7 @@ int run(const QStringList& args)
         throw std::runtime_error(QStringLiteral("数据库名称“%1”不合法").arg(name).toStdString());
     if (!QFileInfo(backup).isFile())
         throw std::runtime_error(QStringLiteral("备份文件 %1 不存在").arg(QDir::toNativeSeparators(backup)).toStdString());
-    const QString target = tj::schema::databasePath(name, tjtool::programFolder());
+    const QString target = tj::core::Local().database(name);
     if (QFileInfo(backup) == QFileInfo(target))
         throw std::runtime_error(QStringLiteral("备份文件就是数据库文件本身").toStdString());
 

@@ -1,7 +1,9 @@
 // The administrator's command line: database creation, statements, password
 // resets and text helpers, without starting the client.
 #include "Command.h"
+#include "ProgramVersion.h"
 
+#include "core/LocalFiles.h"
 #include "platform/db/SqliteConnection.h"
 #include "schema/Schema.h"
 
@@ -17,11 +19,6 @@ std::map<QString, Command>& registry()
 {
     static std::map<QString, Command> commands;
     return commands;
-}
-
-QString programFolder()
-{
-    return QCoreApplication::applicationDirPath();
 }
 
 void out(const QString& text)
@@ -45,7 +42,7 @@ int usageError(const QString& command)
 
 QString databaseFile(const QString& name)
 {
-    const QString path = tj::schema::databasePath(name, programFolder());
+    const QString path = tj::core::Local().database(name);
     if (!tj::schema::isValidDatabaseName(name) || !QFileInfo(path).isFile())
         throw std::runtime_error(
             QStringLiteral("数据库 %1 不存在（%2），请先用 tjtool newdb %1 建立").arg(name, path).toStdString());
@@ -82,9 +79,17 @@ static int usage()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(TJ_VERSION));
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return usage();
+    if (args[0] == QLatin1String("--version")) {
+        tjtool::out(QStringLiteral("tjtool %1").arg(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    // An installed program's user gets his own database folder at first use.
+    if (const QString missing = tj::core::Local().makeUserFolders(); !missing.isEmpty())
+        tjtool::err(QStringLiteral("注意：不能建立用户自己的文件夹 %1").arg(missing));
     const QString name = args.takeFirst();
     auto it = tjtool::registry().find(name);
     if (it == tjtool::registry().end())

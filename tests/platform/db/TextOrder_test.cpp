@@ -69,6 +69,20 @@ TEST(TextOrder, ComparesAsTheServerCollation)
 
 // The database's comparison of UTF-8 text (which takes short ways for equal
 // bytes and for ASCII) gives what the comparison of the program's own text does.
+// Examination numbers sort as a clerk counts them; the rest of a text keeps
+// the database's order.
+TEST(TextOrder, NumberedTextCountsDigitRunsByValue)
+{
+    const std::tuple<const char*, const char*, int> pairs[] = {
+        {"1-2", "1-10", -1}, {"1-10", "1-10", 0}, {"2-1", "10-1", -1}, {"0-99", "1-1", -1},
+        {"1-007", "1-7", -1}, {"1-7", "1-8", -1}, {"a-2", "B-1", -1}, {"1-2", "1-2a", -1},
+        {"张三2", "张三10", -1}, {"李四", "张三", -1}, {"", "0", -1}};
+    for (const auto& [a, b, order] : pairs) {
+        EXPECT_EQ(compareNumberedText(QString::fromUtf8(a), QString::fromUtf8(b)), order) << a << " " << b;
+        EXPECT_EQ(compareNumberedText(QString::fromUtf8(b), QString::fromUtf8(a)), -order) << b << " " << a;
+    }
+}
+
 TEST(TextOrder, DatabaseTextComparesAsProgramText)
 {
     const QStringList texts = {QString(), QStringLiteral("12-35"), QStringLiteral("12-35 "), QStringLiteral("12-4"),

@@ -192,20 +192,6 @@ TEST_F(DataGridTest, SelectedRowsKeepTheirHighlightVisible)
     EXPECT_NE(colourOf(3), colourOf(2));
 }
 
-// Examination numbers sort as a clerk counts them; the rest of a text keeps
-// the database's order.
-TEST(GridNumberedOrder, DigitRunsCountByValue)
-{
-    const std::tuple<const char*, const char*, int> pairs[] = {
-        {"1-2", "1-10", -1}, {"1-10", "1-10", 0}, {"2-1", "10-1", -1}, {"0-99", "1-1", -1},
-        {"1-007", "1-7", -1}, {"1-7", "1-8", -1}, {"a-2", "B-1", -1}, {"1-2", "1-2a", -1},
-        {"张三2", "张三10", -1}, {"李四", "张三", -1}, {"", "0", -1}};
-    for (const auto& [a, b, order] : pairs) {
-        EXPECT_EQ(tj::ui::grid::compareNumbered(QString::fromUtf8(a), QString::fromUtf8(b)), order) << a << " " << b;
-        EXPECT_EQ(tj::ui::grid::compareNumbered(QString::fromUtf8(b), QString::fromUtf8(a)), -order) << b << " " << a;
-    }
-}
-
 TEST_F(DataGridTest, ANumberedColumnSortsExaminationNumbersByValue)
 {
     for (const char* number : {"1-10", "1-2", "10-1", "2-1", "1-1"})
