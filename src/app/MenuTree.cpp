@@ -53,6 +53,7 @@ const std::vector<MenuNode>& MainMenuTree()
         sub("医生工作", {
             item("医生工作站（分科录入）", "TFTjJguo_Fklru"),
             item("医生工作站（集中录入）", "TFTjJguo_Jzlru"),
+            item("检验结果导入", "TFJyJgDru"),
         }),
         sub("总检工作", {
             item("总检录入", "TFZjlru"),
@@ -103,6 +104,7 @@ const std::vector<MenuNode>& MainMenuTree()
                 item("单位类别", "TFDwlbie"),
                 item("人员类别", "TFRylbie"),
             }),
+            item("检验项目对照", "TFJyXmDzhao"),
         }),
         sub("系统设置", {
             item("参数设置", "TFCsSz"),

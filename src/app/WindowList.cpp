@@ -11,6 +11,8 @@
 #include "finance/TFSfyRjie.h"
 #include "finance/TFSfyYjBda.h"
 #include "finance/TFSfyYjie.h"
+#include "laboratory/TFJyJgDru.h"
+#include "laboratory/TFJyXmDzhao.h"
 #include "masterdata/Dictionaries.h"
 #include "masterdata/TFCjjguo.h"
 #include "masterdata/TFDwei.h"
@@ -105,6 +107,10 @@ void RegisterWindows(TFMain& main)
     w.add(QStringLiteral("TFTjJguo_Fklru"), make<results::TFTjJguo_Fklru>());
     w.add(QStringLiteral("TFTjJguo_Jzlru"), make<results::TFTjJguo_Jzlru>());
     w.add(QStringLiteral("TFZjlru"), make<results::TFZjlru>());
+
+    // Laboratory results from the analysers.
+    w.add(QStringLiteral("TFJyJgDru"), make<laboratory::TFJyJgDru>());
+    w.add(QStringLiteral("TFJyXmDzhao"), make<laboratory::TFJyXmDzhao>());
 
     // Cashier settlements.
     w.add(QStringLiteral("TFSfyRjie"), make<finance::TFSfyRjie>());

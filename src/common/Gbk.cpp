@@ -199,4 +199,20 @@ qsizetype gbkLength(const QString& text)
     return qsizetype(db::gbk::byteLength(text));
 }
 
+QString LeftGbk(const QString& text, qsizetype bytes)
+{
+    if (gbkLength(text) <= bytes)
+        return text;
+    qsizetype used = 0, i = 0;
+    while (i < text.size()) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const qsizetype w = gbkLength(text.mid(i, n));
+        if (used + w > bytes)
+            break;
+        used += w;
+        i += n;
+    }
+    return text.left(i);
+}
+
 }  // namespace tj::common

@@ -25,6 +25,10 @@ QString fromGbk(QByteArrayView bytes);
 // The same measure as the embedded database's width check (db::gbk::byteLength).
 qsizetype gbkLength(const QString& text);
 
+// The longest beginning of text whose gbkLength is at most bytes (a
+// character is never cut in half).
+QString LeftGbk(const QString& text, qsizetype bytes);
+
 // Length in bytes (1, 2 or 4) of the character starting at pos of GBK bytes.
 // A byte from 0x81 with a following byte from 0x40 starts a double-byte
 // character; everything else not part of a four-byte sequence is one byte.

@@ -141,6 +141,12 @@ QString LocalFiles::spreadsheetFolder() const
     return installed_ ? join(f_.userData, QStringLiteral("Report")) : f_.program;
 }
 
+QString LocalFiles::labInboxFolder(const QString& database) const
+{
+    return join(installed_ ? f_.userData : f_.program,
+                QStringLiteral("lis/") + (database.isEmpty() ? QStringLiteral("his") : database));
+}
+
 QString LocalFiles::makeUserFolders() const
 {
     if (!installed_)

@@ -76,6 +76,8 @@ public:
     QString pictureFolder() const;
     // Where the save dialog of the print window starts.
     QString spreadsheetFolder() const;
+    // The default folder of analyser result files for a database.
+    QString labInboxFolder(const QString& database) const;
 
     // Makes the user's own folders of an installed program (readable by the
     // user only) so that a first start can create its database; nothing to

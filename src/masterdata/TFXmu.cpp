@@ -112,6 +112,9 @@ TFXmu::TFXmu(QWidget* parent)
                           QStringLiteral("此体检项目已经在体检结果中使用，不能删除！"));
     Maint->addDeleteGuard(QStringLiteral("select * from tjian_cjjguo where xmid=%d "), QStringLiteral("id"),
                           QStringLiteral("此体检项目已经在体检常见结果中使用，不能删除！"));
+    // An item analysers' codes are mapped to: its results would have nowhere to go.
+    Maint->addDeleteGuard(QStringLiteral("select * from tjian_jyan_dzhao where xmid=%d "), QStringLiteral("id"),
+                          QStringLiteral("此体检项目已经在检验项目对照中使用，不能删除！"));
     Maint->setDeleteQuestion(QStringLiteral("是否确定删除此体检项目？"));
 }
 

@@ -15,6 +15,7 @@
 #include "results/ResultEvaluation.h"
 #include "results/TFSelect_JcJguo.h"
 #include "results/VisitHeader.h"
+#include "schema/Names.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include <QTextEdit>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <set>
 #include <tuple>
 
 namespace tj::results {
@@ -175,6 +177,9 @@ ResultEntryPage::ResultEntryPage(ui::WorkingWindow* window, db::Query& person, D
     BBtnSave = new QPushButton(QStringLiteral("保存(&S)"));
     BBtnSave->setAutoDefault(false);
     connect(BBtnSave, &QPushButton::clicked, this, [this] { BBtnSaveClick(); });
+    BBtnConfirmLab = new QPushButton(QStringLiteral("确认检验结果(&J)"));
+    BBtnConfirmLab->setAutoDefault(false);
+    connect(BBtnConfirmLab, &QPushButton::clicked, this, [this] { BBtnConfirmLabClick(); });
     ChkBx_wcbzhi = new QCheckBox(QStringLiteral("本科完成（锁定）"));
     connect(ChkBx_wcbzhi, &QCheckBox::clicked, this, [this] { ChkBx_wcbzhiClick(); });
     DBGrdKshi = new ui::DataGrid;
@@ -191,6 +196,7 @@ ResultEntryPage::ResultEntryPage(ui::WorkingWindow* window, db::Query& person, D
     s->addWidget(new QLabel(QStringLiteral("体检医生：")));
     s->addWidget(DBLkpCmbBx_Tjysheng);
     s->addWidget(BBtnSave);
+    s->addWidget(BBtnConfirmLab);
     s->addWidget(ChkBx_wcbzhi);
     s->addWidget(DBGrdKshi, 1);
 }
@@ -349,6 +355,7 @@ void ResultEntryPage::applyLock()
 {
     const bool lock = locked();
     BBtnSave->setEnabled(!lock);
+    BBtnConfirmLab->setEnabled(!lock);
     if (lock) {
         cxGrdTjJguo->discardEditor();
         cxGrdTjJguo->postEditedRow();
@@ -471,6 +478,31 @@ void ResultEntryPage::cxGrdDBTbVw_TjJguoycbzhiPropertiesEditValueChanged(int row
         return;
     cxGrdTjJguo->setCellValue(row, colJcjguo, rowText(row, "zcjguo"));
     cxGrdTjJguo->setCellValue(row, colTshi, QString());
+}
+
+int ResultEntryPage::BBtnConfirmLabClick()
+{
+    if (!hasRows() || locked() || !cxGrdTjJguo->isEditable())
+        return 0;
+    commitOpenEditor();
+    cxGrdTjJguo->postEditedRow();
+    const db::ResultSet imported = conn().query(SqlText::format(
+        "select a.id from #tjian_jguo a where a.jcbzhi=0 and exists (select * from tjian_jyan_rzhi b where "
+        "b.tjhao=a.tjhao and b.xmid=a.xmid and b.jguo=a.jcjguo and b.clztai in (%d, %d))",
+        schema::LabWritten, schema::LabUnchanged));
+    std::set<qint64> ids;
+    for (size_t i = 0; i < imported.rows.size(); ++i)
+        ids.insert(imported.value(i, QStringLiteral("id")).toInteger());
+    int confirmed = 0;
+    const db::Query& q = TjJguo.query();
+    for (int row : cxGrdTjJguo->displayRows())
+        if (ids.count(q.value(row, q.fieldIndex(QStringLiteral("id"))).toInteger()) && EvaluateRow(row, rowText(row, "jcjguo")))
+            ++confirmed;
+    if (confirmed == 0)
+        Dialogs::instance().info(QStringLiteral("本科没有待确认的检验结果。"));
+    else
+        BBtnSave->setFocus();
+    return confirmed;
 }
 
 TFSelect_JcJguo* ResultEntryPage::picker()

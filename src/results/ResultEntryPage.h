@@ -67,6 +67,10 @@ public:
     void ChkBx_wcbzhiClick();
     void cxGrdDBTbVw_TjJguoDblClick();
     void cxGrdDBTbVw_TjJguoycbzhiPropertiesEditValueChanged(int row, bool checked);
+    // 确认检验结果(&J): every unchecked row whose result an analyser sent
+    // (and that still holds it) is confirmed as Enter confirms a typed one.
+    // Returns the rows confirmed.
+    int BBtnConfirmLabClick();
     // Runs the findings on the grid's rows and puts their text into the
     // summary box (Enter on the last row).
     void RunFindings();
@@ -98,6 +102,7 @@ public:
     QTextEdit* RchEdt_xjie = nullptr;
     QComboBox* DBLkpCmbBx_Tjysheng = nullptr;
     QPushButton* BBtnSave = nullptr;
+    QPushButton* BBtnConfirmLab = nullptr;
     QCheckBox* ChkBx_wcbzhi = nullptr;
     ui::DataGrid* DBGrdKshi = nullptr;
 

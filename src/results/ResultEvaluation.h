@@ -33,7 +33,9 @@ using ui::NotANumberMessage;
 // - a text different from a non-empty normal result (exact comparison) is
 //   abnormal;
 // - a numeric limit compares the result as a number, strictly, with four
-//   decimals (a value equal to a limit is normal); a word limit matches when
+//   decimals (a value equal to a limit is normal); a bound such as "<0.5" or
+//   ">100" (an analyser's value out of its measuring range) is below or
+//   above a limit only when every value it allows is; a word limit matches when
 //   the text equals it exactly; below the lower limit gives the low tip,
 //   above the upper the high tip, which replaces the low one when both apply;
 // - nothing resets abnormal once a check set it.

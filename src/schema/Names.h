@@ -46,8 +46,18 @@ inline const QString ParamCentreName = QStringLiteral("体检中心名称");
 inline const QString ParamSoftwareStartTime = QStringLiteral("软件启用时间");
 inline const QString ParamMonthEndSetting = QStringLiteral("月结设置");
 inline const QString ParamIndividualCounter = QStringLiteral("散检最大体检号");
+// The folder of the analysers' messages (inbox, archive, error); empty: the
+// folder lis/<database> beside the program.
+inline const QString ParamLabInbox = QStringLiteral("检验收件箱");
 // Day part of the month-end setting that means the month's last day.
 inline const QString MonthEndLastDay = QStringLiteral("月底");
+
+// tjian_jyan_rzhi.clztai: what became of one result received from an analyser.
+constexpr int LabWritten = 1;    // written into the visit's result row, unchecked
+constexpr int LabUnchanged = 2;  // the row already held the same result
+constexpr int LabKept = 3;       // not written by rule: checked row, locked department, preliminary, cancelled, ...
+constexpr int LabFailed = 4;     // could not be placed (code, visit, item, unreadable): to be run again
+constexpr int LabRerun = 5;      // a failure whose message was run again
 
 // Keys of his_xtszhi.bzhu.
 inline const QString SysBeginUseYear = QStringLiteral("BeginUseYear");

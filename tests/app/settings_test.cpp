@@ -236,6 +236,8 @@ TEST(MenuTree, CodesFollowPositions)
         {"0202", "医生工作站（集中录入）"}, {"0302", "报告批量打印"}, {"0408", "体检数据查询"}, {"0409", "单位回款查询"},
         {"0503", "收费员月结　"}, {"0510", "总检医生工作量报表"}, {"0608", "数据字典"},
         {"060801", "组合项目类别"}, {"060811", "人员类别"}, {"0708", "显示导航图"}, {"0802", "退出"},
+        // Entries added later go at the end of their menu, so the codes before them stay.
+        {"0203", "检验结果导入"}, {"0609", "检验项目对照"},
     };
     for (const auto& e : expected)
         EXPECT_EQ(byCode.value(QString::fromUtf8(e.code)), QString::fromUtf8(e.caption)) << e.code;

@@ -154,6 +154,9 @@ TEST(LocalFiles, WhereEachFileLivesAndWhichSettingsAreRead)
         EXPECT_EQ(files.captureFile(), expand(row.capture));
         EXPECT_EQ(files.pictureFolder(), expand(row.pictures));
         EXPECT_EQ(files.spreadsheetFolder(), expand(row.spreadsheets));
+        // Analyser files go where the database goes.
+        EXPECT_EQ(files.labInboxFolder(QStringLiteral("his")),
+                  expand(row.layout == Installed ? "{data}/lis/his" : "{bin}/lis/his"));
 
         // The first start makes the user's folders that are missing, private
         // to him, and the user's database comes from the template wherever

@@ -4,6 +4,7 @@
 // sheets sent to the preview or the printer.
 #pragma once
 
+#include "support/QtPrinting.h"
 #include "finance/SettlementPicker.h"
 #include "finance/TFSfyRjBda.h"
 #include "finance/TFSfyRjie.h"
@@ -24,11 +25,6 @@
 using namespace tj::finance;
 using tj::db::SqlText;
 
-// Texts in failure messages as texts.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace settlement_test {
 

@@ -40,6 +40,18 @@ const EvalCase Cases[] = {
     {"word upper limit matches", {"阴性", "", "阳性", "", "阳性"}, "阳性", true, true, "阳性"},
     {"upper tip replaces the lower tip", {"", "弱", "弱", "偏弱", "偏强"}, "弱", true, true, "偏强"},
     {"word limit does not match", {"", "", "阳性", "", "阳性"}, "弱阳性", true, false, ""},
+    // Bounds as analysers send values out of their measuring range: judged
+    // only when every value they allow is on one side of the limit.
+    {"below a bound under the lower limit", Numeric, "<0.5", true, true, "偏低"},
+    {"below the lower limit itself", Numeric, "<3.5", true, true, "偏低"},
+    {"at most the lower limit", Numeric, "<=3.5", true, false, ""},
+    {"below a bound inside the limits", Numeric, "<5", true, false, ""},
+    {"above a bound over the upper limit", Numeric, ">100", true, true, "偏高"},
+    {"above the upper limit itself", Numeric, "> 5.5", true, true, "偏高"},
+    {"at least the upper limit", Numeric, ">=5.5", true, false, ""},
+    {"at least more than the upper limit", Numeric, "≥5.6", true, true, "偏高"},
+    {"full-width sign", Numeric, "＜0.5", true, true, "偏低"},
+    {"a sign without a number", Numeric, "<", false, false, ""},
 };
 
 }  // namespace

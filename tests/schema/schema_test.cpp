@@ -387,7 +387,7 @@ TEST_F(FirstRows, AdministratorLogsInWithEmptyPasswordAndHoldsEveryMenuEntry)
         "select qxcdan from his_qxcdan c where qxzhi='M1' and not exists "
         "(select * from pub_yhqxian g where g.yhid=%d and g.qxzhi='M1' and g.qxcdan=c.qxcdan)", admin));
     EXPECT_TRUE(missing.rows.empty());
-    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from his_qxcdan where qxzhi='M1'")).toInteger(), 77);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from his_qxcdan where qxzhi='M1'")).toInteger(), 79);
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from his_qxcdan where qxzhi='M1' and len(qxcdan)=2")).toInteger(), 8);
     const struct { const char* code; const char* caption; } entries[] = {
         {"0104", "团检登记"}, {"0503", "收费员月结　"}, {"0608", "数据字典"}, {"060811", "人员类别"}, {"0704", "用户授权"}, {"0802", "退出"}};

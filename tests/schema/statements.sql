@@ -192,3 +192,17 @@ insert into #tjian_tcan_sub(zhxmid) values(1)
 select a.id, b.mcheng, b.sfjge from #tjian_tcan_sub a   inner join tjian_zhxmu_main b on b.id=a.zhxmid
 delete from #tjian_tcan_sub where id=1 
 insert into tjian_tcan_sub(tcid, zhxmid) select 1, zhxmid from #tjian_tcan_sub 
+select a.lyuan, a.dma, a.xmid, b.mcheng from tjian_jyan_dzhao a   left join tjian_xmu b on b.id=a.xmid where a.lyuan in ('1', '1') 
+select tjhao, zxbzhi from tjian_sfei_main where tjhao='1' 
+select a.id, a.xmid, a.jcjguo, a.zcjguo, a.ckxxian, a.cksxian, a.xxtshi, a.sxtshi, a.tshi, a.jcbzhi, a.ycbzhi, isnull(c.wcbzhi, 0) as sdbzhi from tjian_jguo a   inner join tjian_zhxmu_main b on b.id=a.zhxmid   left join tjian_jguo_xjie c on c.ksid=b.ksid and c.tjhao=a.tjhao where a.tjhao='1' order by a.id
+select xmid, jguo from tjian_jyan_rzhi where tjhao='1' and clztai in (1, 2) order by id
+update tjian_jguo set jcjguo='1', ycbzhi=1, tshi='1' where id=1 and jcbzhi=0 
+insert into tjian_jyan_rzhi(sjian, lyuan, wjian, xxhao, bbhao, tjhao, dma, xmid, jguo, dwei, ckfwei, yqbzhi, jgztai, clztai, clqkuang) values(getdate(), '1', '1', '1', '1', '1', '1', null, '1', '1', '1', '1', '1', 4, '1')
+update tjian_jyan_rzhi set clztai=5 where wjian='1' and clztai=4
+select lyuan, bbzduan, zfji from tjian_jyan_lyuan
+select lyuan from (select lyuan from tjian_jyan_rzhi union select lyuan from tjian_jyan_dzhao union select lyuan from tjian_jyan_lyuan) a where lyuan<>'' order by lyuan
+select dma from tjian_jyan_rzhi a where dma<>'' and not exists (select * from tjian_jyan_dzhao b where b.lyuan=a.lyuan and b.dma=a.dma) group by dma order by dma
+select * from tjian_jyan_dzhao where lyuan='1' and dma='1' and id<>1 
+select * from tjian_jyan_lyuan where lyuan='1' and id<>1 
+select a.*, b.mcheng as xmmcheng from tjian_jyan_rzhi a   left join tjian_xmu b on b.id=a.xmid where a.sjian between '1' and '1' and a.clztai=4 and a.tjhao='1' order by a.id desc
+select * from tjian_jyan_dzhao where xmid=1 

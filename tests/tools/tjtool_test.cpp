@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -298,4 +301,86 @@ TEST(Tjtool, GenFillsADatabaseOnceAndRefusesBadOptions)
     const ToolRun again = tjtool({"gen", name, "--visits", "30"});
     EXPECT_EQ(again.code, 1);
     EXPECT_TRUE(again.err.contains("已有体检记录")) << again.err.toStdString();
+}
+
+TEST(Tjtool, LisImportPrintsALinePerMessageAndTheTotals)
+{
+    const ScratchDatabase scratch(QStringLiteral("tjtoollis"));
+    ASSERT_EQ(tjtool({"newdb", scratch.name}).code, 0);
+    // A laboratory, its item mapped to the analyser's code, one visit.
+    const ToolRun setup = tjtool({"sql", scratch.name},
+                                 "insert into pub_kshi(mcheng, kslbie) values('检验科', 12)\n"
+                                 "insert into tjian_xmu(ksid, mcheng, xhao, ckxxian1, cksxian1, xxtshi, sxtshi, szjgbzhi) "
+                                 "select id, '白细胞计数', 1, '3.5', '9.5', '偏低', '偏高', 1 from pub_kshi where mcheng='检验科'\n"
+                                 "insert into tjian_zhxmu_main(ksid, mcheng, xhao) select id, '血常规', 1 from pub_kshi where mcheng='检验科'\n"
+                                 "insert into tjian_ryuan(xming, xbie) values('张三', '男')\n"
+                                 "insert into tjian_sfei_main(tjhao, ryid) select '0-1', max(id) from tjian_ryuan\n"
+                                 "insert into tjian_jguo(tjhao, zhxmid, xmid, xhao, ckxxian, cksxian, xxtshi, sxtshi) "
+                                 "select '0-1', b.id, a.id, 1, '3.5', '9.5', '偏低', '偏高' from tjian_xmu a, tjian_zhxmu_main b\n"
+                                 "insert into tjian_jyan_dzhao(lyuan, dma, xmid) select 'BC-5390', 'WBC', id from tjian_xmu\n");
+    ASSERT_EQ(setup.code, 0) << setup.err.toStdString();
+
+    QTemporaryDir dir;
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QByteArray head = "MSH|^~\\&|BC-5390|LAB|||||ORU^R01|%1|P|2.3.1\rOBR|1||0-1\r";
+    const QString good = write("good.hl7", QByteArray(head).replace("%1", "M1") + "OBX|1|NM|WBC||12.5||||||F\r");
+    const QString bad = write("bad.hl7", QByteArray(head).replace("%1", "M2") + "OBX|1|NM|RBC||4.5||||||F\r");
+    const QString inbox = dir.filePath("lis");
+
+    const ToolRun run = tjtool({"lis-import", scratch.name, good, bad, "--inbox", inbox});
+    EXPECT_EQ(run.code, 1) << run.err.toStdString();  // a result could not be placed
+    const QStringList lines = run.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 3) << run.out.toStdString();
+    EXPECT_TRUE(lines[0].endsWith("消息 M1 来源 BC-5390 体检号 0-1：写入 1 条，未改变 0 条，未写入 0 条，失败 0 条"));
+    EXPECT_TRUE(lines[1].endsWith("消息 M2 来源 BC-5390 体检号 0-1：写入 0 条，未改变 0 条，未写入 0 条，失败 1 条"));
+    EXPECT_EQ(lines[2], "导入 1 条，未导入 1 条");
+    EXPECT_EQ(tjtool({"sql", scratch.name, "select jcjguo, ycbzhi, tshi, jcbzhi from tjian_jguo"}).out,
+              "jcjguo\tycbzhi\ttshi\tjcbzhi\n12.5\t1\t偏高\t0\n(1 行受影响)\n");
+    // The files were copied into the folders; the originals stay.
+    EXPECT_TRUE(QFile::exists(good));
+    EXPECT_EQ(QDir(inbox + "/archive").entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(inbox + "/error").entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(tjtool({"lis-import", scratch.name}).code, 2);
+}
+
+TEST(Tjtool, LisListenAcknowledgesStoredMessagesAndStopsWhenTold)
+{
+    const ScratchDatabase scratch(QStringLiteral("tjtoollisten"));
+    ASSERT_EQ(tjtool({"newdb", scratch.name}).code, 0);
+    QTemporaryDir dir;
+    QProcess listener;
+    listener.start(QStringLiteral(TJ_RUNTIME_DIR "/tjtool"), {"lis-listen", scratch.name, "--port", "0", "--inbox", dir.path()});
+    QString out;
+    const QRegularExpression started(QStringLiteral("在 127\\.0\\.0\\.1:(\\d+) 接收检验结果"));
+    QRegularExpressionMatch m;
+    for (int i = 0; i < 100 && !(m = started.match(out)).hasMatch(); ++i) {
+        listener.waitForReadyRead(100);
+        out += QString::fromUtf8(listener.readAllStandardOutput());
+    }
+    ASSERT_TRUE(m.hasMatch()) << out.toStdString() << listener.readAllStandardError().toStdString();
+
+    QTcpSocket analyser;
+    analyser.connectToHost(QHostAddress::LocalHost, quint16(m.captured(1).toInt()));
+    ASSERT_TRUE(analyser.waitForConnected(3000));
+    analyser.write("\x0bMSH|^~\\&|BC-5390|LAB|||||ORU^R01|M9|P|2.3.1\rOBR|1||9-9\rOBX|1|NM|WBC||5.0||||||F\r\x1c\r");
+    QByteArray ack;
+    while (!ack.contains("\x1c\r") && analyser.waitForReadyRead(3000))
+        ack += analyser.readAll();
+    EXPECT_TRUE(ack.contains("\rMSA|AA|M9\r")) << ack.constData();
+    // Imported on its own thread: the visit is unknown, so the file waits in error/.
+    for (int i = 0; i < 50 && QDir(dir.path() + "/error").entryList(QDir::Files).isEmpty(); ++i)
+        QThread::msleep(100);
+    EXPECT_EQ(QDir(dir.path() + "/error").entryList(QDir::Files).size(), 1);
+
+    listener.terminate();  // SIGTERM, as systemd stops the service
+    ASSERT_TRUE(listener.waitForFinished(10000));
+    EXPECT_EQ(listener.exitCode(), 0);
+    out += QString::fromUtf8(listener.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("体检号 9-9 不存在") || out.contains("失败 1 条")) << out.toStdString();
+    EXPECT_TRUE(out.contains("已停止")) << out.toStdString();
 }

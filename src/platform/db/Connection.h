@@ -141,6 +141,14 @@ public:
     // The identity produced by the last insert on this connection, as
     // SCOPE_IDENTITY() gives it; null after an insert of no rows.
     virtual Value lastIdentity() = 0;
+
+    // Commits of a batch that reach the disk together: while grouped, a
+    // commit survives a crash of the program at once and one of the machine
+    // after flushCommits(). For batches whose input stays where it is until
+    // they are flushed (so that a lost commit is simply done again). A
+    // server's commits are durable as they are: the defaults do nothing.
+    virtual void groupCommits(bool on) {}
+    virtual void flushCommits() {}
 };
 
 // Rolls back on destruction unless committed.

@@ -258,6 +258,7 @@ struct SqliteConnection::Impl {
     QString readOnlyReason;
     sqlite3* db = nullptr;
     int depth = 0;
+    int ungroupedSync = -1;  // the synchronous setting before commits were grouped; -1: not grouped
     Value identity;
     QHash<QString, std::shared_ptr<Compiled>> cache;
     QHash<QString, std::vector<ColumnInfo>> columns;
@@ -991,6 +992,38 @@ QString SqliteConnection::path() const
 void SqliteConnection::setServerTime(const QDateTime& fixed)
 {
     sqlfn::setFixedNow(fixed.isValid() ? fixed.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toUtf8() : QByteArray());
+}
+
+void SqliteConnection::groupCommits(bool on)
+{
+    d->requireOpen();
+    if (on == (d->ungroupedSync >= 0))
+        return;
+    if (on) {
+        sqlite3_stmt* st = nullptr;
+        int level = 2;
+        if (sqlite3_prepare_v2(d->db, "PRAGMA synchronous", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            level = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        d->exec("PRAGMA synchronous=NORMAL");
+        d->ungroupedSync = level;
+    } else {
+        const int level = d->ungroupedSync;
+        d->ungroupedSync = -1;
+        d->exec(QStringLiteral("PRAGMA synchronous=%1").arg(level).toUtf8().constData());
+    }
+}
+
+void SqliteConnection::flushCommits()
+{
+    d->requireOpen();
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(d->db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods)
+        return;  // nothing written through the log yet
+    const int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+    if (rc != SQLITE_OK)
+        throw SqlError(QStringLiteral("无法把数据库写入磁盘（%1）").arg(QString::fromUtf8(sqlite3_errstr(rc))),
+                       SqlError::kindOfSqlite(rc, QString()), QString::number(rc), rc);
 }
 
 sqlite3* SqliteConnection::handle() const

@@ -75,6 +75,10 @@ public:
     QString backendName() const override { return QStringLiteral("SQLite"); }
     std::vector<ColumnInfo> tableColumns(const QString& table) override;
     Value lastIdentity() override;
+    // PRAGMA synchronous=NORMAL while grouped (WAL: no sync at each commit),
+    // the earlier setting after; the flush syncs the write-ahead log.
+    void groupCommits(bool on) override;
+    void flushCommits() override;
 
     // Runs native SQLite text unchanged (several statements allowed), for
     // the parts of a script written for this backend only (e.g. triggers).

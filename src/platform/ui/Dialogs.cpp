@@ -82,6 +82,11 @@ QString Dialogs::chooseFolder(const QString& caption, const QString& folder)
     return QFileDialog::getExistingDirectory(parentWidget(), caption, folder);
 }
 
+QStringList Dialogs::openFiles(const QString& caption, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(parentWidget(), caption, folder, filter);
+}
+
 ScriptedDialogs::ScriptedDialogs() : previous_(g_installed)
 {
     Dialogs::install(this);
@@ -124,6 +129,12 @@ QString ScriptedDialogs::saveFile(const QString& caption, const QString& folder,
 QString ScriptedDialogs::chooseFolder(const QString& caption, const QString& folder)
 {
     return openFile(caption, folder, QString());
+}
+
+QStringList ScriptedDialogs::openFiles(const QString& caption, const QString& folder, const QString& filter)
+{
+    const QString names = openFile(caption, folder, filter);
+    return names.isEmpty() ? QStringList() : names.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QStringList ScriptedDialogs::texts() const

@@ -42,6 +42,9 @@ public:
     // real dialogs ask with the system's folder chooser; the scripted ones
     // answer from the same queue as the file dialogs.
     virtual QString chooseFolder(const QString& caption, const QString& folder);
+    // Several files to read at once; empty when the user cancelled. The
+    // scripted dialogs answer from the same queue (names separated by "\n").
+    virtual QStringList openFiles(const QString& caption, const QString& folder, const QString& filter);
 
     // Shortcuts for the program's conventional boxes.
     void warning(const QString& text) { message(text, Caption::Warning, Icon::Warning); }
@@ -86,6 +89,7 @@ public:
     QString openFile(const QString& caption, const QString& folder, const QString& filter) override;
     QString saveFile(const QString& caption, const QString& folder, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& folder) override;
+    QStringList openFiles(const QString& caption, const QString& folder, const QString& filter) override;
 
     // Answers for the next questions, in order; without one, the default button is taken.
     void answer(bool yes) { answers_.push_back(yes); }

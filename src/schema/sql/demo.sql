@@ -633,7 +633,7 @@ INSERT INTO [dbo].[pub_yhqxian] ([yhid], [qxzhi], [qxcdan]) SELECT u.[id], c.[qx
 INSERT INTO [dbo].[pub_yhqxian] ([yhid], [qxzhi], [qxcdan]) SELECT u.[id], c.[qxzhi], c.[qxcdan] FROM [dbo].[pub_yhu] u, [dbo].[his_qxcdan] c
  WHERE u.[zhao] = N'zhangy' AND c.[qxzhi] = N'M1' AND c.[qxcdan] IN (N'02', N'0201', N'0202');
 INSERT INTO [dbo].[pub_yhqxian] ([yhid], [qxzhi], [qxcdan]) SELECT u.[id], c.[qxzhi], c.[qxcdan] FROM [dbo].[pub_yhu] u, [dbo].[his_qxcdan] c
- WHERE u.[zhao] = N'lip' AND c.[qxzhi] = N'M1' AND c.[qxcdan] IN (N'02', N'0201', N'0202');
+ WHERE u.[zhao] = N'lip' AND c.[qxzhi] = N'M1' AND c.[qxcdan] IN (N'02', N'0201', N'0202', N'0203');
 INSERT INTO [dbo].[pub_yhqxian] ([yhid], [qxzhi], [qxcdan]) SELECT u.[id], c.[qxzhi], c.[qxcdan] FROM [dbo].[pub_yhu] u, [dbo].[his_qxcdan] c
  WHERE u.[zhao] = N'chenj' AND c.[qxzhi] = N'M1' AND c.[qxcdan] IN (N'02', N'0201');
 INSERT INTO [dbo].[pub_yhqxian] ([yhid], [qxzhi], [qxcdan]) SELECT u.[id], c.[qxzhi], c.[qxcdan] FROM [dbo].[pub_yhu] u, [dbo].[his_qxcdan] c

@@ -62,6 +62,7 @@ INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N
 INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N'M1', N'02', N'医生工作', 1);
 INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N'M1', N'0201', N'医生工作站（分科录入）', 1);
 INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N'M1', N'0202', N'医生工作站（集中录入）', 1);
+INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N'M1', N'0203', N'检验结果导入', 1);
 INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N'M1', N'03', N'总检工作', 1);
 INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N'M1', N'0301', N'总检录入', 1);
 INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N'M1', N'0302', N'报告批量打印', 1);
@@ -106,6 +107,7 @@ INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N
 INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N'M1', N'060809', N'单位性质', 1);
 INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N'M1', N'060810', N'单位类别', 1);
 INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N'M1', N'060811', N'人员类别', 1);
+INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N'M1', N'0609', N'检验项目对照', 1);
 INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N'M1', N'07', N'系统设置', 1);
 INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N'M1', N'0701', N'参数设置', 1);
 INSERT INTO [dbo].[his_qxcdan] ([qxzhi], [qxcdan], [cdmcheng], [gxin]) VALUES (N'M1', N'0702', N'-', 1);

@@ -490,6 +490,50 @@ CREATE TABLE [dbo].[tjian_csszhi] (
 ) ON [PRIMARY]
 GO
 
+-- Laboratory results from analysers: the test codes of each sending source
+-- mapped to examination items, the settings of each source, and the log of
+-- every result received.
+CREATE TABLE [dbo].[tjian_jyan_dzhao] (
+	[id] [int] IDENTITY (1, 1) NOT NULL ,
+	[lyuan] [varchar] (100) COLLATE Chinese_PRC_CI_AS NOT NULL ,
+	[dma] [varchar] (100) COLLATE Chinese_PRC_CI_AS NOT NULL ,
+	[xmid] [int] NOT NULL ,
+	[bzhu] [varchar] (200) COLLATE Chinese_PRC_CI_AS NULL ,
+	CONSTRAINT [PK_tjian_jyan_dzhao] PRIMARY KEY CLUSTERED ([id])
+) ON [PRIMARY]
+GO
+
+CREATE TABLE [dbo].[tjian_jyan_lyuan] (
+	[id] [int] IDENTITY (1, 1) NOT NULL ,
+	[lyuan] [varchar] (100) COLLATE Chinese_PRC_CI_AS NOT NULL ,
+	[bbzduan] [varchar] (100) COLLATE Chinese_PRC_CI_AS NULL ,
+	[zfji] [varchar] (20) COLLATE Chinese_PRC_CI_AS NULL ,
+	[bzhu] [varchar] (200) COLLATE Chinese_PRC_CI_AS NULL ,
+	CONSTRAINT [PK_tjian_jyan_lyuan] PRIMARY KEY CLUSTERED ([id])
+) ON [PRIMARY]
+GO
+
+CREATE TABLE [dbo].[tjian_jyan_rzhi] (
+	[id] [int] IDENTITY (1, 1) NOT NULL ,
+	[sjian] [datetime] NULL ,
+	[lyuan] [varchar] (100) COLLATE Chinese_PRC_CI_AS NULL ,
+	[wjian] [varchar] (200) COLLATE Chinese_PRC_CI_AS NULL ,
+	[xxhao] [varchar] (100) COLLATE Chinese_PRC_CI_AS NULL ,
+	[bbhao] [varchar] (100) COLLATE Chinese_PRC_CI_AS NULL ,
+	[tjhao] [varchar] (50) COLLATE Chinese_PRC_CI_AS NULL ,
+	[dma] [varchar] (100) COLLATE Chinese_PRC_CI_AS NULL ,
+	[xmid] [int] NULL ,
+	[jguo] [varchar] (500) COLLATE Chinese_PRC_CI_AS NULL ,
+	[dwei] [varchar] (50) COLLATE Chinese_PRC_CI_AS NULL ,
+	[ckfwei] [varchar] (100) COLLATE Chinese_PRC_CI_AS NULL ,
+	[yqbzhi] [varchar] (50) COLLATE Chinese_PRC_CI_AS NULL ,
+	[jgztai] [varchar] (10) COLLATE Chinese_PRC_CI_AS NULL ,
+	[clztai] [int] NOT NULL CONSTRAINT [DF_tjian_jyan_rzhi_clztai] DEFAULT (0) ,
+	[clqkuang] [varchar] (200) COLLATE Chinese_PRC_CI_AS NULL ,
+	CONSTRAINT [PK_tjian_jyan_rzhi] PRIMARY KEY CLUSTERED ([id])
+) ON [PRIMARY]
+GO
+
 CREATE UNIQUE INDEX [UX_tjian_sfei_main_tjhao] ON [dbo].[tjian_sfei_main]([tjhao]) ON [PRIMARY]
 GO
 
@@ -616,6 +660,26 @@ GO
 -- One row per parameter key: two workstations registering the first walk-in
 -- at the same moment cannot both create the 散检最大体检号 counter row.
 CREATE UNIQUE INDEX [UX_tjian_csszhi_jian] ON [dbo].[tjian_csszhi]([jian]) ON [PRIMARY]
+GO
+-- One mapping per source and code, one setting per source; the log is read
+-- by day, by examination number and item (the imported rows of result
+-- entry), and by file (running a failed file again).
+CREATE UNIQUE INDEX [UX_tjian_jyan_dzhao_lyuan_dma] ON [dbo].[tjian_jyan_dzhao]([lyuan], [dma]) ON [PRIMARY]
+GO
+
+CREATE INDEX [IX_tjian_jyan_dzhao_xmid] ON [dbo].[tjian_jyan_dzhao]([xmid]) ON [PRIMARY]
+GO
+
+CREATE UNIQUE INDEX [UX_tjian_jyan_lyuan_lyuan] ON [dbo].[tjian_jyan_lyuan]([lyuan]) ON [PRIMARY]
+GO
+
+CREATE INDEX [IX_tjian_jyan_rzhi_sjian] ON [dbo].[tjian_jyan_rzhi]([sjian]) ON [PRIMARY]
+GO
+
+CREATE INDEX [IX_tjian_jyan_rzhi_tjhao_xmid] ON [dbo].[tjian_jyan_rzhi]([tjhao], [xmid]) ON [PRIMARY]
+GO
+
+CREATE INDEX [IX_tjian_jyan_rzhi_wjian] ON [dbo].[tjian_jyan_rzhi]([wjian]) ON [PRIMARY]
 GO
 -- backend: sqlserver
 -- The first result saved for a visit puts it under examination: status "检中"

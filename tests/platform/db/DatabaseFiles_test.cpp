@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <sqlite3.h>
 
 using namespace tj::db;
 using Kind = SqlError::Kind;
@@ -268,3 +269,34 @@ TEST_F(Files, RestoreIsRefusedWhileTheDatabaseIsInUseAndKeepsThePreviousOne)
 }
 
 }  // namespace
+
+// A batch's commits wait for one sync: visible to other connections at once,
+// synced when flushed, and the usual setting back after the batch.
+TEST_F(Files, GroupedCommitsAreSyncedWhenFlushed)
+{
+    SqliteConnection c(path);
+    c.open();
+    auto level = [&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(c.handle(), "PRAGMA synchronous", -1, &st, nullptr);
+        const int l = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_finalize(st);
+        return l;
+    };
+    const int usual = level();
+    EXPECT_EQ(usual, 2);  // every commit synced on its own
+    c.groupCommits(true);
+    c.groupCommits(true);  // asked twice: still one batch
+    EXPECT_EQ(level(), 1);
+    for (int i = 0; i < 3; ++i) {
+        Transaction t(c);
+        c.execute(QStringLiteral("insert into t(v) values('grouped')"));
+        t.commit();
+    }
+    SqliteConnection other(path);
+    other.open();
+    EXPECT_EQ(other.scalar(QStringLiteral("select count(*) from t where v='grouped'")).toInteger(), 3);
+    EXPECT_NO_THROW(c.flushCommits());
+    c.groupCommits(false);
+    EXPECT_EQ(level(), usual);
+}

@@ -2,6 +2,7 @@
 // the first cell of a statement as text.
 #pragma once
 
+#include "support/QtPrinting.h"
 #include "platform/db/SqliteConnection.h"
 
 #include <QTemporaryDir>
@@ -9,11 +10,6 @@
 #include <memory>
 #include <ostream>
 
-// Readable QString values in assertion messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace tj::db::testing {
 

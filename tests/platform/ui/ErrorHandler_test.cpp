@@ -1,6 +1,7 @@
 // The application-wide error handler: the reconnect question by the kind of
 // a database error, Chinese wording for the rest, and handlers run outside
 // notify() that still end up there.
+#include "support/QtPrinting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/OdbcConnection.h"
 #include "platform/ui/Dialogs.h"
@@ -16,10 +17,6 @@ using tj::db::SqlError;
 using tj::ui::ErrorHandler;
 using tj::ui::ScriptedDialogs;
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
