@@ -484,7 +484,8 @@ int ResultEntryPage::BBtnConfirmLabClick()
 {
     if (!hasRows() || locked() || !cxGrdTjJguo->isEditable())
         return 0;
-    commitOpenEditor();
+    if (!cxGrdTjJguo->commitEditor())
+        return 0;
     cxGrdTjJguo->postEditedRow();
     const db::ResultSet imported = conn().query(SqlText::format(
         "select a.id from #tjian_jguo a where a.jcbzhi=0 and exists (select * from tjian_jyan_rzhi b where "

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -116,8 +117,16 @@ TEST_F(Shell, LoginChecksPasswordAndWritesTheLoginRecord)
     EXPECT_NE(login.result(), QDialog::Accepted);
     EXPECT_EQ(db.scalar(SqlText::format("select mma from pub_yhu where id=%d", doctor)).toString(), oldForm);
 
+    // The right password by keyboard: Enter in the password box moves to
+    // 登 录, and Enter on 登 录 logs in.
+    login.show();  // showing the window fills its lists again
+    QApplication::setActiveWindow(&login);
+    login.CmbBxUser->setCurrentIndex(indexOfUser(login, doctor));
+    login.EdtPassword->setFocus();
     login.EdtPassword->setText(QStringLiteral("Abc123"));
-    login.btnOkClick();
+    QTest::keyClick(login.EdtPassword, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), login.btnOk);
+    QTest::keyClick(login.btnOk, Qt::Key_Return);
     EXPECT_EQ(login.result(), QDialog::Accepted);
     EXPECT_TRUE(login.EdtPassword->text().isEmpty());
     const Session& s = Session::current();
