@@ -205,5 +205,5 @@ select lyuan from (select lyuan from tjian_jyan_rzhi union select lyuan from tji
 select dma from tjian_jyan_rzhi a where dma<>'' and not exists (select * from tjian_jyan_dzhao b where b.lyuan=a.lyuan and b.dma=a.dma) group by dma order by dma
 select * from tjian_jyan_dzhao where lyuan='1' and dma='1' and id<>1 
 select * from tjian_jyan_lyuan where lyuan='1' and id<>1 
-select a.*, b.mcheng as xmmcheng from tjian_jyan_rzhi a   left join tjian_xmu b on b.id=a.xmid where a.sjian between '1' and '1' and a.clztai=4 and a.tjhao='1' order by a.id desc
+select a.*, b.mcheng as xmmcheng from tjian_jyan_rzhi a   left join tjian_xmu b on b.id=a.xmid where a.sjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' and a.clztai=4 and a.tjhao='1' order by a.id desc
 select * from tjian_jyan_dzhao where xmid=1 
