@@ -1,8 +1,10 @@
 // Registration of one visit for 1,000 persons in one transaction: through
 // the database layer (T-SQL text made with SqlText, translated, run by
 // SqliteConnection, the counter read through Query) and the same work as
-// hand-written SQLite statements on the raw sqlite3 API. Prints the ratio
-// layer / raw at the end.
+// hand-written SQLite statements on the raw sqlite3 API. With a PostgreSQL
+// server (BenchServer.h) the same work through the layer on it too. Prints
+// the ratios layer / raw and PostgreSQL / embedded at the end.
+#include "BenchServer.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/SqliteConnection.h"
@@ -132,7 +134,7 @@ const char* const ResultRowsSql =
     "   inner join tjian_sfei_sub d on d.zhxmid=c.id   inner join tjian_sfei_main e on e.id=d.sfid"
     "   inner join tjian_ryuan f on f.id=e.ryid where e.tjhao='%s' and e.zxbzhi=0 and d.hsbzhi=1 ";
 
-void prepareLayer(SqliteConnection& c)
+void prepareLayer(Connection& c)
 {
     c.execute(QString::fromUtf8(TsqlSchema));
     c.beginTransaction();
@@ -146,10 +148,11 @@ void prepareLayer(SqliteConnection& c)
     c.execute(SqlText::format("insert into #tjian_tjdj(zhxmid, mcheng, sfjge, zkou, ssje, yhje) "
                               "select top %d id, mcheng, sfjge, 1, sfjge, 0 from tjian_zhxmu_main order by id", PerVisit));
     // Both sides start the timed work with an empty write-ahead log.
-    sqlite3_wal_checkpoint_v2(c.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (auto* sqlite = dynamic_cast<SqliteConnection*>(&c))
+        sqlite3_wal_checkpoint_v2(sqlite->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
-void registerThroughLayer(SqliteConnection& c)
+void registerThroughLayer(Connection& c)
 {
     Transaction tr(c);
     Query counter(c);
@@ -248,22 +251,32 @@ void registerRaw(sqlite3* db)
     check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
 }
 
-void BM_RegistrationLayer(benchmark::State& state)
+// Registers through the layer on a fresh connection made by `open`.
+template <class Open>
+void registerFresh(benchmark::State& state, Open open)
 {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        SqliteConnection c(dir.filePath(QStringLiteral("bench.db")));
-        c.open();
-        prepareLayer(c);
+        std::unique_ptr<Connection> c = open(dir);
+        prepareLayer(*c);
         state.ResumeTiming();
-        registerThroughLayer(c);
+        registerThroughLayer(*c);
         state.PauseTiming();
-        if (c.scalar(QStringLiteral("select count(*) from tjian_jguo")).toInteger() != Persons * PerVisit * 3)
+        if (c->scalar(QStringLiteral("select count(*) from tjian_jguo")).toInteger() != Persons * PerVisit * 3)
             state.SkipWithError("wrong number of result rows");
-        c.close();
+        c->close();
         state.ResumeTiming();
     }
+}
+
+void BM_RegistrationLayer(benchmark::State& state)
+{
+    registerFresh(state, [](QTemporaryDir& dir) {
+        auto c = std::make_unique<SqliteConnection>(dir.filePath(QStringLiteral("bench.db")));
+        c->open();
+        return c;
+    });
 }
 
 void BM_RegistrationRaw(benchmark::State& state)
@@ -282,8 +295,23 @@ void BM_RegistrationRaw(benchmark::State& state)
     }
 }
 
+// The same work through the layer on the PostgreSQL server.
+void BM_RegistrationServer(benchmark::State& state)
+{
+    if (tj::bench::benchServer().isEmpty()) {
+        state.SkipWithError("no PostgreSQL server (TJ_BENCH_PG or TJ_TEST_PG)");
+        return;
+    }
+    registerFresh(state, [](QTemporaryDir&) {
+        auto c = std::make_unique<PgConnection>(tj::bench::freshServerDatabase(QStringLiteral("tj_db_registration_bench"), false));
+        c->open();
+        return c;
+    });
+}
+
 BENCHMARK(BM_RegistrationLayer)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_RegistrationRaw)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RegistrationServer)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Keeps the mean time per run name so the ratio can be printed.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -320,6 +348,10 @@ int main(int argc, char** argv)
     if (reporter.cpu.count(layer) && reporter.cpu.count(raw) && reporter.cpu[raw] > 0 && reporter.real[raw] > 0)
         std::printf("layer / raw: CPU time %.2f, real time %.2f (target <= 1.30)\n", reporter.cpu[layer] / reporter.cpu[raw],
                     reporter.real[layer] / reporter.real[raw]);
+    const char* server = "BM_RegistrationServer";
+    if (reporter.real.count(server) && reporter.real.count(layer) && reporter.real[layer] > 0)
+        std::printf("PostgreSQL / embedded layer: real time %.2f (%.0f ms against %.0f ms)\n", reporter.real[server] / reporter.real[layer],
+                    reporter.real[server], reporter.real[layer]);
     benchmark::Shutdown();
     return 0;
 }

@@ -9,7 +9,10 @@
 //   BM_RefreshRaw            the same statement as SQLite runs it, on the raw handle
 //
 // Before the timings it prints the query plan of the refresh and the rows it
-// changes; after them the ratio layer / raw.
+// changes; after them the ratio layer / raw. With a PostgreSQL server
+// (BenchServer.h) the same year is built there and the window and the
+// refresh through the layer are timed on it too, in the same run.
+#include "BenchServer.h"
 #include "core/ConnectionConfig.h"
 #include "core/LocalFiles.h"
 #include "core/Session.h"
@@ -130,6 +133,49 @@ void BuildYear()
     sqlite3_finalize(st);
 }
 
+// The same year on the PostgreSQL server, in its own SQL, with the result
+// trigger off while the rows are made.
+void BuildYearPostgres(db::Connection& c)
+{
+    QElapsedTimer t;
+    t.start();
+    c.executeNative(QStringLiteral(R"(
+BEGIN;
+INSERT INTO pub_kshi(mcheng, pyjma, kslbie, xhao) VALUES ('检验科', 'JYK', 11, 1);
+INSERT INTO tjian_xmu(ksid, mcheng, pyjma, syxbie, xhao, dwei, ckxxian1, cksxian1, ckxxian2, cksxian2, xxtshi, sxtshi, szjgbzhi, zcjguo)
+SELECT (SELECT id FROM pub_kshi), '项目' || i, 'XM' || i, '不限', i, 'g/L', '130', '175', '115', '150', '偏低', '偏高', 1, ''
+  FROM generate_series(1, 60) i;
+INSERT INTO tjian_zhxmu_main(ksid, mcheng, pyjma, xhao, sfjge, hsjge, lbie)
+SELECT (SELECT id FROM pub_kshi), '组合' || i, 'ZH' || i, i, 20, 10, '检验' FROM generate_series(1, 12) i;
+INSERT INTO tjian_zhxmu_sub(zhxmid, xmid, bzhi)
+SELECT z.id, x.id, CASE WHEN (x.xhao - 1) / 5 + 1 = z.xhao THEN 1 ELSE 0 END FROM tjian_zhxmu_main z, tjian_xmu x ORDER BY z.id, x.id;
+INSERT INTO tjian_ryuan(xming, xbie, dwid, nling, pyjma, djbzhi)
+SELECT '体检者' || i, CASE WHEN i % 2 = 1 THEN '男' ELSE '女' END, 0, 20 + i % 50, 'TJZ', 1 FROM generate_series(1, 50000) i;
+INSERT INTO tjian_sfei_main(tjhao, ryid, tjlbid, jzlxing, jzbzhi, tcid, sfyid, sfyuan, sfsjian, tjfqid, tjztai, jgbzhi, zjbzhi, zxbzhi)
+SELECT '0-' || id, id, 1, 1, 1, 0, 1, '收费员', timestamp '2024-01-01 08:00:00' + (id * 365 / 50000) * interval '1 day', 1,
+       CASE WHEN id <= 45000 THEN '检完' ELSE '未检' END, CASE WHEN id <= 45000 THEN 1 ELSE 0 END,
+       CASE WHEN id <= 45000 THEN 1 ELSE 0 END, CASE WHEN id % 100 = 0 THEN 1 ELSE 0 END
+  FROM tjian_ryuan ORDER BY id;
+INSERT INTO tjian_sfei_sub(sfid, zhxmid, ysje, zkou, ssje, hsbzhi, zjbzhi)
+SELECT e.id, c.id, 20, 1, 20, 1, 0 FROM tjian_sfei_main e, tjian_zhxmu_main c ORDER BY e.id, c.id;
+ALTER TABLE tjian_jguo DISABLE TRIGGER USER;
+INSERT INTO tjian_jguo(tjhao, zhxmid, xmid, xhao, jcjguo, dwei, ckxxian, cksxian, zcjguo, xxtshi, sxtshi, jcbzhi)
+SELECT e.tjhao, d.zhxmid, b.xmid, a.xhao, '140', a.dwei,
+       CASE f.xbie WHEN '男' THEN ckxxian1 ELSE ckxxian2 END, CASE f.xbie WHEN '男' THEN cksxian1 ELSE cksxian2 END,
+       a.zcjguo, a.xxtshi, a.sxtshi, CASE WHEN e.id <= 45000 THEN 1 ELSE 0 END
+  FROM tjian_sfei_main e INNER JOIN tjian_sfei_sub d ON d.sfid = e.id
+       INNER JOIN tjian_zhxmu_sub b ON b.zhxmid = d.zhxmid AND b.bzhi = 1
+       INNER JOIN tjian_xmu a ON a.id = b.xmid INNER JOIN tjian_ryuan f ON f.id = e.ryid
+ WHERE e.zxbzhi = 0 ORDER BY e.id, d.zhxmid, a.xhao;
+ALTER TABLE tjian_jguo ENABLE TRIGGER USER;
+COMMIT;
+ANALYZE;
+)"));
+    std::printf("data on PostgreSQL: %lld result rows, built in %.1f s\n",
+                c.scalar(QStringLiteral("select count(*) from tjian_jguo")).toInteger(), double(t.elapsed()) / 1000.0);
+    g_item = int(c.scalar(QStringLiteral("select min(id) from tjian_xmu")).toInteger());
+}
+
 std::string RefreshSqlite(int xmid)
 {
     const db::TsqlProgram p = db::TsqlDialect::translate(db::SqlText::format(masterdata::RefreshResultRowsSql, xmid, xmid));
@@ -180,8 +226,14 @@ void BM_RefreshThroughLayer(benchmark::State& state)
 }
 BENCHMARK(BM_RefreshThroughLayer)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+bool g_server = false;  // the second phase: the year on the PostgreSQL server
+
 void BM_RefreshRaw(benchmark::State& state)
 {
+    if (g_server) {
+        state.SkipWithError("raw SQLite: the embedded phase only");
+        return;
+    }
     const std::string sql = RefreshSqlite(g_item);
     for (auto _ : state)
         Exec(sql);
@@ -231,6 +283,25 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (g_raw > 0)
         std::printf("refresh through the layer / raw SQLite: %.2f\n", g_layer / g_raw);
+    if (!bench::benchServer().isEmpty()) {
+        // The same year on the server, the same timings through the layer.
+        const double embeddedLayer = g_layer;
+        auto server = std::make_unique<db::PgConnection>(bench::freshServerDatabase(QStringLiteral("tj_item_refresh_bench"), true));
+        server->open();
+        BuildYearPostgres(*server);
+        dm.Connection().setBackend(std::move(server));
+        g_server = true;
+        const int changed = masterdata::RefreshResultRows(core::TDM::instance().QryCx(), g_item);
+        std::printf("rows refreshed by one save on PostgreSQL: %d\nplan on PostgreSQL:\n", changed);
+        const db::TsqlProgram p = db::TsqlDialect::translate(db::SqlText::format(masterdata::RefreshResultRowsSql, g_item, g_item),
+                                                             db::TsqlTarget::Postgres);
+        for (const auto& row : dm.Connection().queryNative(QStringLiteral("EXPLAIN ") + p.steps.front().sql).rows)
+            std::printf("  %s\n", qPrintable(row[0].toString()));
+        Reporter serverReporter;
+        benchmark::RunSpecifiedBenchmarks(&serverReporter);
+        std::printf("refresh through the layer, PostgreSQL / embedded: %.2f (%.1f ms against %.1f ms)\n", g_layer / embeddedLayer,
+                    g_layer, embeddedLayer);
+    }
     if (!dialogs.shown().empty())
         std::printf("messages shown: %s\n", dialogs.texts().join(QLatin1Char('|')).toStdString().c_str());
     core::SetProgramFolder(QString());

@@ -1,13 +1,19 @@
 // The statements of the query, statistics, workload and unit report windows
 // on a generated year, for the whole year's range, timed one by one through
-// the database layer (T-SQL translated and run on the embedded database),
-// each with the indexes its plan uses.
+// the database layer (T-SQL translated and run on the embedded database or
+// on a PostgreSQL server), each with the indexes its plan uses.
 //
 //   build/bin/tjtool newdb year && build/bin/tjtool gen year
-//   build/bench/queries_bench build/bin/data/year.db [runs]
+//   build/bench/queries_bench build/bin/data/year.db [runs] [window]
+//   build/bin/tjtool newdb URI && build/bin/tjtool gen URI     (URI: postgresql://user@host:port/year)
+//   build/bench/queries_bench URI [runs] [window]
+//   build/bench/queries_bench build/bin/data/year.db --compare URI
 //
 // Prints one line per window: the best of the runs in milliseconds, the
-// target, and the indexes named by SQLite's plan of each statement.
+// target, and the indexes named by the database's plan of each statement.
+// With --compare, the same year generated on both (same seed) is read by
+// every statement on both, and the rows must be the same.
+#include "platform/db/PgConnection.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/TsqlDialect.h"
@@ -40,20 +46,39 @@ namespace {
 
 QString Start, End;  // the whole year
 
-// What SQLite's plan says about a T-SQL statement: the indexes it searches
-// by, or "SCAN t" for a table read whole.
-QStringList planOf(db::SqliteConnection& c, const QString& tsql)
+// What the database's plan says about a T-SQL statement: the indexes it
+// searches by, or "SCAN t" for a table read whole.
+QStringList planOf(db::Connection& c, const QString& tsql)
 {
     QStringList out;
-    const db::TsqlProgram program = db::TsqlDialect::translate(tsql);
+    const bool server = c.backendName() == QLatin1String("PostgreSQL");
+    const db::TsqlProgram program = db::TsqlDialect::translate(tsql, server ? db::TsqlTarget::Postgres : db::TsqlTarget::Sqlite);
     for (const db::TsqlStep& step : program.steps) {
         if (step.sql.isEmpty())
             continue;
         if (qEnvironmentVariableIsSet("TJ_BENCH_SHOW_SQL"))
             std::fprintf(stderr, "%s\n\n", qPrintable(step.sql.left(1500)));
+        if (server) {
+            static const QRegularExpression index(QStringLiteral("(Index|Index Only|Bitmap Index) Scan (?:Backward )?(?:using|on) (\\w+)"));
+            static const QRegularExpression scan(QStringLiteral("Seq Scan on (\\w+)"));
+            db::ResultSet plan;
+            try {
+                plan = c.queryNative(QStringLiteral("EXPLAIN ") + step.sql);
+            } catch (const db::SqlError&) {
+                continue;
+            }
+            for (const auto& row : plan.rows) {
+                const QString line = row[0].toString();
+                if (auto m = index.match(line); m.hasMatch())
+                    out << m.captured(2) + (m.captured(1) == QLatin1String("Index Only") ? QStringLiteral(" (covering)") : QString());
+                else if (auto m2 = scan.match(line); m2.hasMatch())
+                    out << QStringLiteral("SCAN ") + m2.captured(1);
+            }
+            continue;
+        }
         sqlite3_stmt* st = nullptr;
         const QByteArray sql = ("EXPLAIN QUERY PLAN " + step.sql).toUtf8();
-        if (sqlite3_prepare_v2(c.handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(static_cast<db::SqliteConnection&>(c).handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
             continue;
         while (sqlite3_step(st) == SQLITE_ROW) {
             const QString detail = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
@@ -62,8 +87,8 @@ QStringList planOf(db::SqliteConnection& c, const QString& tsql)
             if (auto m = index.match(detail); m.hasMatch())
                 out << (m.captured(2).isEmpty() ? QStringLiteral("PK")
                                                 : m.captured(2) + (m.captured(1).isEmpty() ? QString() : QStringLiteral(" (covering)")));
-            else if (auto s = scan.match(detail); s.hasMatch())
-                out << QStringLiteral("SCAN ") + s.captured(1);
+            else if (auto sc = scan.match(detail); sc.hasMatch())
+                out << QStringLiteral("SCAN ") + sc.captured(1);
         }
         sqlite3_finalize(st);
     }
@@ -71,8 +96,36 @@ QStringList planOf(db::SqliteConnection& c, const QString& tsql)
     return out;
 }
 
+// A year named on the command line: an embedded file or a server's URI.
+std::unique_ptr<db::Connection> openYear(const QString& target)
+{
+    std::unique_ptr<db::Connection> c;
+    if (db::PgConnection::isUri(target))
+        c = std::make_unique<db::PgConnection>(target);
+    else
+        c = std::make_unique<db::SqliteConnection>(target);
+    c->open();
+    return c;
+}
+
+// The rows of a result as text, in order (numbers as numbers, so that 12
+// and 12.0 agree).
+QStringList rowsText(const db::ResultSet& rs)
+{
+    QStringList out;
+    for (const auto& row : rs.rows) {
+        QStringList cells;
+        for (const db::Value& v : row)
+            cells << (v.type() == db::Value::Type::Real || v.type() == db::Value::Type::Integer
+                          ? QString::number(v.toDouble(), 'f', 4)
+                          : v.toString().trimmed());
+        out << cells.join(QLatin1Char('\t'));
+    }
+    return out;
+}
+
 // The summary lines of the disease roster's last run.
-std::size_t rosterLines(db::SqliteConnection& c)
+std::size_t rosterLines(db::Connection& c)
 {
     return std::size_t(c.scalar(QStringLiteral("select count(*) from #tjian_dwhzmdcxun")).toInteger());
 }
@@ -82,7 +135,7 @@ struct Window {
     double targetMs;
     QStringList statements;                          // timed and explained one after the other
     // Instead, when the window does more than statements: the lines it shows.
-    std::function<std::size_t(db::SqliteConnection&)> run;
+    std::function<std::size_t(db::Connection&)> run;
 };
 
 }  // namespace
@@ -90,15 +143,23 @@ struct Window {
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "usage: queries_bench YEAR.db [runs] [window]\n  (make one with: tjtool newdb year && tjtool gen year)\n");
+    QStringList args = app.arguments().mid(1);
+    QString compareWith;
+    if (const int at = int(args.indexOf(QStringLiteral("--compare"))); at >= 0 && at + 1 < args.size()) {
+        compareWith = args.at(at + 1);
+        args.remove(at, 2);
+    }
+    if (args.isEmpty() || (!db::PgConnection::isUri(args[0]) && !QFileInfo::exists(args[0]))) {
+        std::fprintf(stderr, "usage: queries_bench YEAR.db|URI [runs] [window] [--compare URI]\n"
+                             "  (make one with: tjtool newdb year && tjtool gen year)\n");
         return 2;
     }
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int runs = args.size() > 1 ? std::max(1, args[1].toInt()) : 3;
     // Optional: only the windows whose name contains this text.
-    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
-    db::SqliteConnection c(QString::fromLocal8Bit(argv[1]));
-    c.open();
+    const QString only = args.value(2);
+    std::unique_ptr<db::Connection> year = openYear(args[0]);
+    db::Connection& c = *year;
+    std::unique_ptr<db::Connection> other = compareWith.isEmpty() ? nullptr : openYear(compareWith);
     const QDate first = c.scalar(QStringLiteral("select min(sfsjian) from tjian_sfei_main")).toDateTime().date();
     const QDate last = c.scalar(QStringLiteral("select max(sfsjian) from tjian_sfei_main")).toDateTime().date();
     Start = first.toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
@@ -161,17 +222,17 @@ int main(int argc, char** argv)
         {QStringLiteral("TFPrint_DwRTjlCxun"), 1000,
          {queries::TFPrint_DwRTjlCxun::DaysStatement(Start, End), queries::TFPrint_DwRTjlCxun::Statement(days, Start, End)}},
         {QStringLiteral("TFPrint_DwHbmdCxun 最大单位"), 3000, {queries::RosterStatement(diagnoses.value(3), bigUnit, Start, End)},
-         [&](db::SqliteConnection& conn) {
+         [&](db::Connection& conn) {
              queries::RunDiseaseRoster(conn, largest, diagnoses, Start, End);
              return rosterLines(conn);
          }},
         {QStringLiteral("TFPrint_DwHbmdCxun 全部单位"), 30000, {},
-         [&](db::SqliteConnection& conn) {
+         [&](db::Connection& conn) {
              queries::RunDiseaseRoster(conn, allUnits, diagnoses, Start, End);
              return rosterLines(conn);
          }},
         {QStringLiteral("TFPrint_TjsjCxun"), 1000, statistics,
-         [&](db::SqliteConnection& conn) {
+         [&](db::Connection& conn) {
              queries::StatisticsCounts n;
              queries::RunExamStatistics(conn, Start, End, n);
              queries::IncomeBySettlement(n);
@@ -190,6 +251,41 @@ int main(int argc, char** argv)
 
     queries::CreateRosterTables(c);
     queries::CreateStatisticsTable(c);
+    if (other) {
+        // The same year on both: every statement gives the same rows.
+        queries::CreateRosterTables(*other);
+        queries::CreateStatisticsTable(*other);
+        int same = 0, differ = 0, reordered = 0;
+        for (const Window& w : windows) {
+            if (!only.isEmpty() && !w.name.contains(only))
+                continue;
+            QStringList statements = w.statements;
+            for (const QString& s : statements) {
+                QStringList a = rowsText(c.query(s)), b = rowsText(other->query(s));
+                if (a == b) {
+                    ++same;
+                    continue;
+                }
+                // Rows in another order where the statement leaves it open (ties of its ORDER BY, or none).
+                QStringList sa = a, sb = b;
+                sa.sort();
+                sb.sort();
+                if (sa == sb) {
+                    ++same;
+                    ++reordered;
+                    continue;
+                }
+                ++differ;
+                std::printf("%s: %lld rows here, %lld there\n", qPrintable(w.name), qint64(a.size()), qint64(b.size()));
+                for (int i = 0; i < std::min<qsizetype>(std::max(a.size(), b.size()), 5); ++i)
+                    if (a.value(i) != b.value(i))
+                        std::printf("  row %d: %s\n      vs %s\n", i, qPrintable(a.value(i)), qPrintable(b.value(i)));
+            }
+        }
+        std::printf("%d statements give the same rows on both databases (%d of them in another order), %d differ\n", same,
+                    reordered, differ);
+        return differ == 0 ? 0 : 1;
+    }
     // Wall time, and the process's processor time (the machine may be shared).
     std::printf("\n| window | best of %d (ms) | processor (ms) | target (ms) | rows | indexes in the plan |\n|---|---:|---:|---:|---:|---|\n", runs);
     for (const Window& w : windows) {

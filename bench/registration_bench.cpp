@@ -4,10 +4,13 @@
 //                                 combined items (60 result rows a person),
 //                                 through RegisterVisits and through raw
 //                                 sqlite3 statements writing the same rows;
-//                                 prints both times and their ratio
+//                                 prints both times and their ratio; with a
+//                                 PostgreSQL server (BenchServer.h) also the
+//                                 same batch through RegisterVisits on it
 //   registration_bench --stress   two processes at once, each registering
 //                                 200 staff of one unit and 200 individuals;
 //                                 prints visits, distinct numbers, failures
+#include "BenchServer.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/SqliteConnection.h"
 #include "registration/RegisterVisits.h"
@@ -50,7 +53,7 @@ qint64 insert(db::Connection& c, const QString& sql)
 
 // A fresh database with 12 combined items of 5 items each in one package,
 // one unit and the given number of staff and walk-in persons.
-Catalogue buildDatabase(db::SqliteConnection& c, int staff, int walkIns)
+Catalogue buildDatabase(db::Connection& c, int staff, int walkIns)
 {
     schema::buildTemplate(c);
     Catalogue cat;
@@ -110,10 +113,8 @@ private:
     double cpu0_ = 0;
 };
 
-Timing layerRun(const QString& path)
+Timing layerRun(db::Connection& c)
 {
-    db::SqliteConnection c(path);
-    c.open();
     const Catalogue cat = buildDatabase(c, BatchSize, 0);
     const auto load = registration::LoadPackageItems(c, cat.packageId);
     registration::SpreadPackagePrice(c, registration::WorkingTable::Group, load.packagePrice, load.totals.received,
@@ -124,7 +125,7 @@ Timing layerRun(const QString& path)
     const Timing ms = t.elapsed();
     if (!r.ok)
         throw std::runtime_error(r.message.toStdString());
-    std::printf("  layer: %lld visits, %lld result rows\n", c.scalar("select count(*) from tjian_sfei_main").toInteger(),
+    std::printf("  layer (%s): %lld visits, %lld result rows\n", qPrintable(c.backendName()), c.scalar("select count(*) from tjian_sfei_main").toInteger(),
                 c.scalar("select count(*) from tjian_jguo").toInteger());
     return ms;
 }
@@ -212,12 +213,29 @@ Timing rawRun(const QString& path)
 int throughput()
 {
     QTemporaryDir dir;
-    const Timing layer = layerRun(dir.filePath("layer.db"));
+    db::SqliteConnection embedded(dir.filePath("layer.db"));
+    embedded.open();
+    const Timing layer = layerRun(embedded);
     const Timing raw = rawRun(dir.filePath("raw.db"));
+    Timing server;
+    const bool onServer = !bench::benchServer().isEmpty();
+    if (onServer) {
+        db::PgConnection pg(bench::freshServerDatabase(QStringLiteral("tj_registration_bench"), false));
+        pg.open();
+        server = layerRun(pg);
+    }
     std::printf("RegisterVisits, batch of %d persons, %d combined items x %d items:\n", BatchSize, CombinedItems,
                 MembersEach);
-    std::printf("  real: layer %.1f ms, raw sqlite3 %.1f ms, ratio %.2f\n", layer.real, raw.real, layer.real / raw.real);
-    std::printf("  cpu:  layer %.1f ms, raw sqlite3 %.1f ms, ratio %.2f\n", layer.cpu, raw.cpu, layer.cpu / raw.cpu);
+    std::printf("| | embedded layer (ms) | raw sqlite3 (ms) | layer / raw | PostgreSQL layer (ms) | PostgreSQL / embedded (target <= 2.00) |\n"
+                "|---|---:|---:|---:|---:|---:|\n");
+    auto line = [&](const char* what, double l, double r, double s) {
+        if (onServer)
+            std::printf("| %s | %.1f | %.1f | %.2f | %.1f | %.2f |\n", what, l, r, l / r, s, s / l);
+        else
+            std::printf("| %s | %.1f | %.1f | %.2f | (no server) | |\n", what, l, r, l / r);
+    };
+    line("real", layer.real, raw.real, server.real);
+    line("cpu (this process)", layer.cpu, raw.cpu, server.cpu);
     return 0;
 }
 

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTextStream>
 #include <QVBoxLayout>
 
@@ -31,6 +32,14 @@ TFSetDBConn::TFSetDBConn(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("设置数据库连接"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    CmbProvider = new QComboBox(this);
+    CmbProvider->addItem(QStringLiteral("SQL Server"), core::SqlServerProvider);
+    CmbProvider->addItem(QStringLiteral("PostgreSQL"), core::PostgresProvider);
+    LbPgPort = new QLabel(QStringLiteral("端口(&P)："), this);
+    EdtPgPort = new QLineEdit(this);
+    EdtPgPort->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{1,5}")), EdtPgPort));
+    LbPgPort->setBuddy(EdtPgPort);
 
     CmbServer = new QComboBox(this);
     CmbServer->setEditable(true);
@@ -69,7 +78,11 @@ TFSetDBConn::TFSetDBConn(QWidget* parent) : QDialog(parent)
     serverRow->addWidget(BtnRefresh);
 
     auto* form = new QFormLayout;
+    auto* providerLabel = new QLabel(QStringLiteral("服务器类型(&K)："), this);
+    providerLabel->setBuddy(CmbProvider);
+    form->addRow(providerLabel, CmbProvider);
     form->addRow(QStringLiteral("服务器名："), serverRow);
+    form->addRow(LbPgPort, EdtPgPort);
     form->addRow(QStringLiteral("数据库名："), EdtDatabase);
 
     auto* authBox = new QGroupBox(QStringLiteral("身份验证"), this);
@@ -98,6 +111,7 @@ TFSetDBConn::TFSetDBConn(QWidget* parent) : QDialog(parent)
     connect(RbWindows, &QRadioButton::toggled, this, [this] { AuthenticationChanged(); });
     connect(RbTcpIp, &QRadioButton::toggled, this, [this] { ProtocolChanged(filling_); });
     connect(CmbServer, &QComboBox::editTextChanged, this, [this] { ServerTextChanged(); });
+    connect(CmbProvider, &QComboBox::currentIndexChanged, this, [this] { ProviderChanged(); });
 
     ui::EnterMovesFocus::install(this);
     setConfig(config_);
@@ -146,7 +160,26 @@ void TFSetDBConn::setConfig(const core::TDBConnectConfig& config)
     EdtPort->setText(config_.Port);
     EdtPipeName->setText(config_.PipeName.isEmpty() && RbNamedPipes->isChecked() ? EdtPipeName->text()
                                                                                   : config_.PipeName);
+    CmbProvider->setCurrentIndex(config_.isPostgres() ? 1 : 0);
+    EdtPgPort->setText(config_.isPostgres() && !config_.Port.isEmpty() ? config_.Port : QString::number(core::DefaultPostgresPort));
+    ProviderChanged();
     filling_ = false;
+}
+
+bool TFSetDBConn::postgres() const
+{
+    return CmbProvider->currentIndex() == 1 && CmbServer->currentText().compare(core::EmbeddedServer, Qt::CaseInsensitive) != 0;
+}
+
+void TFSetDBConn::ProviderChanged()
+{
+    // A PostgreSQL server is reached by host and port with a login of its own.
+    const bool pg = CmbProvider->currentIndex() == 1;
+    LbPgPort->setVisible(pg);
+    EdtPgPort->setVisible(pg);
+    RbWindows->setEnabled(!pg);
+    if (pg && RbWindows->isChecked())
+        RbSqlServer->setChecked(true);
 }
 
 void TFSetDBConn::showEvent(QShowEvent* event)
@@ -205,6 +238,8 @@ bool TFSetDBConn::Validate()
     if (RbSqlServer->isChecked() && EdtUser->text().isEmpty()
         && CmbServer->currentText().compare(core::EmbeddedServer, Qt::CaseInsensitive) != 0)
         return fail(EdtUser, QStringLiteral("登录名不能为空！"));
+    if (postgres())
+        return EdtPgPort->text().isEmpty() ? fail(EdtPgPort, QStringLiteral("端口不能为空！")) : true;
     if (RbTcpIp->isChecked() && EdtPort->text().isEmpty())
         return fail(EdtPort, QStringLiteral("端口不能为空！"));
     if (RbNamedPipes->isChecked() && EdtPipeName->text().isEmpty())
@@ -220,8 +255,9 @@ void TFSetDBConn::ControlsToConfig()
     config_.Server = CmbServer->currentText();
     config_.UserName = EdtUser->text();
     config_.PassWord = EdtPassword->text();
-    config_.Port = EdtPort->text();
+    config_.Port = postgres() ? EdtPgPort->text() : EdtPort->text();
     config_.PipeName = EdtPipeName->text();
+    config_.Provider = postgres() ? core::PostgresProvider : (config_.isPostgres() ? QString() : config_.Provider);
 }
 
 bool TFSetDBConn::OpenConnection(bool save)
@@ -295,23 +331,31 @@ void TFSetDBConn::BtnRebuildClick()
             QStringLiteral("警告"), Icon::Warning, false))
         return;
     const QString dbName = config_.DBName;
-    const bool ok = config_.isEmbedded() ? RebuildEmbedded(dbName) : RebuildSqlServer(dbName);
+    const bool ok = config_.isEmbedded() ? RebuildEmbedded(dbName)
+                    : config_.isPostgres() ? RebuildPostgres(dbName)
+                                           : RebuildSqlServer(dbName);
     if (!ok)
         return;
     Dialogs::instance().message(QStringLiteral("重建数据库成功！"), QStringLiteral("提示"), Icon::Warning);
     BtnOkClick();
 }
 
+bool TFSetDBConn::AcceptDatabaseName(const QString& dbName)
+{
+    if (schema::isValidDatabaseName(dbName))
+        return true;
+    Dialogs::instance().message(QStringLiteral("数据库名称只能由字母、汉字、数字、“_”和“-”组成！"), QStringLiteral("提示"),
+                                Icon::Warning);
+    EdtDatabase->setFocus();
+    return false;
+}
+
 bool TFSetDBConn::RebuildEmbedded(const QString& dbName)
 {
     // A database name becomes a file name: refuse anything that would leave
     // the data folder.
-    if (!schema::isValidDatabaseName(dbName)) {
-        Dialogs::instance().message(QStringLiteral("数据库名称只能由字母、汉字、数字、“_”和“-”组成！"),
-                                    QStringLiteral("提示"), Icon::Warning);
-        EdtDatabase->setFocus();
+    if (!AcceptDatabaseName(dbName))
         return false;
-    }
     const core::LocalFiles files = core::Local();
     const QString folder = files.databaseFolder();
     const QString templatePath = files.templateDatabase();
@@ -339,6 +383,33 @@ bool TFSetDBConn::RebuildEmbedded(const QString& dbName)
     } catch (const std::exception& e) {
         Dialogs::instance().message(QStringLiteral("恢复数据时出错！\r\r") + QString::fromUtf8(e.what()),
                                     QStringLiteral("提示"), Icon::Error);
+        return false;
+    }
+    return true;
+}
+
+bool TFSetDBConn::RebuildPostgres(const QString& dbName)
+{
+    // As on SQL Server the name is checked on the server first; the database
+    // is then created on the server and built by the schema script.
+    if (!AcceptDatabaseName(dbName))
+        return false;
+    const QString conninfo = core::PostgresConnectionString(config_);
+    try {
+        if (schema::postgresDatabaseExists(conninfo, dbName)) {
+            Dialogs::instance().message(
+                QStringLiteral("数据库已经存在！！！\r\n不能在已经存在的数据库上进行重建！\r\n请更改数据库名称后再试！"),
+                QStringLiteral("警告"), Icon::Warning);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        Dialogs::instance().message(QStringLiteral("连接数据源失败！\r\r") + db::ChineseMessage(e), QStringLiteral("错误"), Icon::Error);
+        return false;
+    }
+    try {
+        schema::createPostgresDatabase(conninfo);
+    } catch (const std::exception& e) {
+        Dialogs::instance().message(QStringLiteral("恢复数据时出错！\r\r") + db::ChineseMessage(e), QStringLiteral("提示"), Icon::Error);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
-// Connection settings dialog: edits, tests and saves ConnectDB.ini, lists
-// the known servers and builds a new database from the template.
+// Connection settings dialog: edits, tests and saves ConnectDB.ini (the
+// embedded database, a SQL Server or a PostgreSQL server), lists the known
+// servers and builds a new database from the template.
 #pragma once
 
 #include "core/ConnectionConfig.h"
@@ -33,6 +34,9 @@ public:
     static QStringList KnownServers();
 
     // Controls, named as the window's fields (tests drive them).
+    QComboBox* CmbProvider;  // the kind of server: SQL Server or PostgreSQL
+    QLabel* LbPgPort;
+    QLineEdit* EdtPgPort;    // a PostgreSQL server's port
     QComboBox* CmbServer;
     QPushButton* BtnRefresh;
     QLineEdit* EdtDatabase;
@@ -66,8 +70,14 @@ private:
     void AuthenticationChanged();
     void ProtocolChanged(bool filling);
     void ServerTextChanged();
+    void ProviderChanged();
+    bool postgres() const;
+    // A name of the embedded database or of a server's database: a plain
+    // name (letters, Chinese, digits, '_' and '-'), or a message and false.
+    bool AcceptDatabaseName(const QString& dbName);
     bool RebuildEmbedded(const QString& dbName);
     bool RebuildSqlServer(const QString& dbName);
+    bool RebuildPostgres(const QString& dbName);
 
     core::TDBConnectConfig config_;
     bool filling_ = false;

@@ -4,6 +4,7 @@
 #include "common/DesCipher.h"
 #include "platform/db/Connection.h"
 #include "platform/db/OdbcConnection.h"
+#include "platform/db/PgConnection.h"
 #include "platform/db/SqliteConnection.h"
 #include "schema/Schema.h"
 
@@ -43,6 +44,18 @@ QString ConnectionString(const TDBConnectConfig& c)
         .arg(c.PassWord, c.UserName, c.DBName, c.Server);
 }
 
+QString PostgresConnectionString(const TDBConnectConfig& c, const QString& database)
+{
+    // "(LOCAL)" is this machine, as for SQL Server.
+    const QString host = c.Server.compare(QLatin1String("(LOCAL)"), Qt::CaseInsensitive) == 0 ? QStringLiteral("localhost") : c.Server;
+    bool ok = false;
+    const int port = c.Port.toInt(&ok);
+    return db::PgConnection::connectionString(host, ok && port > 0 ? port : DefaultPostgresPort,
+                                              database.isEmpty() ? c.DBName : database,
+                                              c.windowsAuthentication() ? QString() : c.UserName,
+                                              c.windowsAuthentication() ? QString() : c.PassWord, c.SslMode);
+}
+
 QString PipeNameForServer(const QString& server)
 {
     if (server.toUpper() == QStringLiteral("(LOCAL)"))
@@ -66,7 +79,9 @@ bool ReadConnectionSettings(TDBConnectConfig& c, QString* error)
         c.UserName = common::DesDecryptFromHex(ini.value(QStringLiteral("UserName")).toString(), ConnectIniKey);
         c.PassWord = common::DesDecryptFromHex(ini.value(QStringLiteral("PassWord")).toString(), ConnectIniKey);
         c.NetLib = ini.value(QStringLiteral("NetLib")).toString();
-        c.Port = ini.value(QStringLiteral("Port"), QStringLiteral("1433")).toString();
+        c.Provider = ini.value(QStringLiteral("Provider")).toString();
+        c.SslMode = ini.value(QStringLiteral("SslMode")).toString();
+        c.Port = ini.value(QStringLiteral("Port"), c.isPostgres() ? QString::number(DefaultPostgresPort) : QStringLiteral("1433")).toString();
         c.PipeName = ini.value(QStringLiteral("PipeName")).toString();
         bool ok = false;
         const int busy = ini.value(QStringLiteral("BusyTimeout")).toInt(&ok);
@@ -103,6 +118,11 @@ bool WriteConnectionSettings(const TDBConnectConfig& c, QString* error)
         ini.setValue(QStringLiteral("Port"), c.Port);
         ini.setValue(QStringLiteral("PipeName"), c.PipeName);
         ini.setValue(QStringLiteral("BusyTimeout"), c.BusyTimeoutSeconds);
+        // The kind of server is written once it is not the default one.
+        if (!c.Provider.isEmpty() || ini.contains(QStringLiteral("Provider")))
+            ini.setValue(QStringLiteral("Provider"), c.Provider);
+        if (!c.SslMode.isEmpty() || ini.contains(QStringLiteral("SslMode")))
+            ini.setValue(QStringLiteral("SslMode"), c.SslMode);
         ini.endGroup();
         ini.sync();
         if (ini.status() != QSettings::NoError) {
@@ -143,6 +163,10 @@ std::unique_ptr<db::Connection> OpenBackend(const TDBConnectConfig& c, const QSt
         options.verify = true;
         options.requireWritable = true;
         conn = std::make_unique<db::SqliteConnection>(LocalFiles::of(programFolder).database(c.DBName), options);
+    } else if (c.isPostgres()) {
+        db::PgOptions options;
+        options.lockTimeoutMs = busyMs;
+        conn = std::make_unique<db::PgConnection>(PostgresConnectionString(c), options);
     } else {
         QString port = c.NetLib == QStringLiteral("TCP/IP") ? c.Port : QString();
         if (port.isEmpty())

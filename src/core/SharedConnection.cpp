@@ -50,6 +50,8 @@ void SharedConnection::commit() { target().commit(); }
 void SharedConnection::rollback() { target().rollback(); }
 bool SharedConnection::inTransaction() const { return backend_ && backend_->inTransaction(); }
 QString SharedConnection::backendName() const { return backend_ ? backend_->backendName() : QString(); }
+void SharedConnection::executeNative(const QString& sql) { target().executeNative(sql); }
+db::ResultSet SharedConnection::queryNative(const QString& sql) { return target().queryNative(sql); }
 std::vector<db::ColumnInfo> SharedConnection::tableColumns(const QString& table)
 {
     return target().tableColumns(table);

@@ -35,6 +35,8 @@ public:
     void rollback() override;
     bool inTransaction() const override;
     QString backendName() const override;
+    void executeNative(const QString& sql) override;
+    db::ResultSet queryNative(const QString& sql) override;
     std::vector<db::ColumnInfo> tableColumns(const QString& table) override;
     db::Value lastIdentity() override;
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/ChineseMessage.h"
 #include "platform/db/Connection.h"
+#include "platform/db/PgConnection.h"
 #include "platform/db/SqlLexer.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/TsqlDialect.h"
@@ -76,6 +77,8 @@ std::vector<ScriptBatch> splitScript(const QString& script)
                     batch.backend = ScriptBatch::Backend::SqlServer;
                 else if (b == QLatin1String("sqlite"))
                     batch.backend = ScriptBatch::Backend::SqliteNative;
+                else if (b == QLatin1String("postgresql"))
+                    batch.backend = ScriptBatch::Backend::PostgresNative;
                 else
                     throw SchemaError(QStringLiteral("脚本第 %1 行：未知的数据库类型 %2").arg(batch.firstLine).arg(b));
             }
@@ -103,17 +106,23 @@ QString demoScript()
 
 void runScript(db::Connection& connection, const QString& script, const QString& scriptName)
 {
-    auto* sqlite = dynamic_cast<db::SqliteConnection*>(&connection);
+    const QString backend = connection.backendName();
+    const bool sqlite = backend == QLatin1String("SQLite");
+    const bool postgres = backend == QLatin1String("PostgreSQL");
     for (const ScriptBatch& batch : splitScript(script)) {
         try {
             switch (batch.backend) {
             case ScriptBatch::Backend::SqlServer:
-                if (!sqlite)
+                if (!sqlite && !postgres)
                     connection.execute(batch.text);
                 break;
             case ScriptBatch::Backend::SqliteNative:
                 if (sqlite)
-                    sqlite->executeNative(batch.text);
+                    connection.executeNative(batch.text);
+                break;
+            case ScriptBatch::Backend::PostgresNative:
+                if (postgres)
+                    connection.executeNative(batch.text);
                 break;
             case ScriptBatch::Backend::Any:
                 connection.execute(batch.text);
@@ -189,6 +198,78 @@ QString createDatabaseFromTemplate(const QString& name, const QString& templateF
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                       | QFileDevice::ReadOther);
     return target;
+}
+
+namespace {
+
+// A connection to the server's maintenance database ("postgres", or
+// "template1" where that one is missing), for creating and listing databases.
+std::unique_ptr<db::PgConnection> maintenance(const QString& conninfo)
+{
+    db::PgOptions o;
+    o.requireSupport = false;
+    QString last;
+    for (const char* name : {"postgres", "template1"}) {
+        auto c = std::make_unique<db::PgConnection>(db::PgConnection::withDatabase(conninfo, QLatin1String(name)), o);
+        try {
+            c->open();
+            return c;
+        } catch (const db::SqlError& e) {
+            last = e.message();
+        }
+    }
+    throw SchemaError(last);
+}
+
+QString quotedName(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+}  // namespace
+
+bool postgresDatabaseExists(const QString& conninfo, const QString& name)
+{
+    const auto m = maintenance(conninfo);
+    return m->queryNative(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(QString(name).replace(QLatin1Char('\''), QLatin1String("''"))))
+               .rows.size() > 0;
+}
+
+void createEmptyPostgresDatabase(const QString& conninfo)
+{
+    const QString name = db::PgConnection::databaseOf(conninfo);
+    if (!isValidDatabaseName(name))
+        throw SchemaError(QStringLiteral("数据库名称“%1”不合法：只能使用字母、汉字、数字、下划线和减号").arg(name));
+    // Text sorts in GBK (pinyin) order also where no column collation applies.
+    maintenance(conninfo)->executeNative(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu "
+                                                        "ICU_LOCALE 'zh-u-co-gb2312' LC_COLLATE 'C' LC_CTYPE 'C'")
+                                             .arg(quotedName(name)));
+}
+
+void createPostgresDatabase(const QString& conninfo)
+{
+    const QString name = db::PgConnection::databaseOf(conninfo);
+    if (!isValidDatabaseName(name))
+        throw SchemaError(QStringLiteral("数据库名称“%1”不合法：只能使用字母、汉字、数字、下划线和减号").arg(name));
+    if (postgresDatabaseExists(conninfo, name))
+        throw SchemaError(QStringLiteral("数据库 %1 已经存在，不能在已经存在的数据库上重建").arg(name));
+    createEmptyPostgresDatabase(conninfo);
+    try {
+        db::PgOptions o;
+        o.requireSupport = false;
+        db::PgConnection c(conninfo, o);
+        c.open();
+        db::Transaction t(c);
+        c.installSupport();
+        buildTemplate(c);
+        t.commit();
+    } catch (...) {
+        try {
+            maintenance(conninfo)->executeNative(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedName(name)));
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 }  // namespace tj::schema

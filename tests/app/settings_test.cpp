@@ -7,9 +7,13 @@
 #include "core/Session.h"
 #include "common/DesCipher.h"
 #include "platform/db/Connection.h"
+#include "platform/db/PgConnection.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorHandler.h"
 #include "support/HostileInput.h"
+#include "support/TestBackend.h"
+
+#include <QCoreApplication>
 
 #include <QComboBox>
 #include <QDir>
@@ -159,6 +163,48 @@ TEST(ConnectionSettings, AnEmbeddedDatabaseNameThatIsNoPlainNameIsRefused)
     EXPECT_EQ(QFileInfo(outside.fileName()).size(), 0);  // not made into a database
 }
 
+// A PostgreSQL server is one kind of server in the same section: its port
+// defaults to 5432, its SSL mode is kept, and a SQL Server's file gains no key.
+TEST(ConnectionSettings, PostgresKindPortAndSslModeRoundTrip)
+{
+    QTemporaryDir dir;
+    TDBConnectConfig c;
+    c.IniFileName = dir.filePath(QStringLiteral("ConnectDB.ini"));
+    c.Server = QStringLiteral("srv1");
+    c.DBName = QStringLiteral("his");
+    c.LoginMode = QStringLiteral("Sql server");
+    c.UserName = QStringLiteral("tj");
+    c.PassWord = QStringLiteral("p'w\\1 x");
+    ASSERT_TRUE(WriteConnectionSettings(c));
+    EXPECT_FALSE(QSettings(c.IniFileName, QSettings::IniFormat).contains(QStringLiteral("DataBase/Provider")));
+
+    c.Provider = PostgresProvider;
+    c.SslMode = QStringLiteral("require");
+    c.Port.clear();
+    ASSERT_TRUE(WriteConnectionSettings(c));
+    QSettings raw(c.IniFileName, QSettings::IniFormat);
+    raw.remove(QStringLiteral("DataBase/Port"));
+    raw.sync();
+    TDBConnectConfig back;
+    back.IniFileName = c.IniFileName;
+    ASSERT_TRUE(ReadConnectionSettings(back));
+    EXPECT_TRUE(back.isPostgres());
+    EXPECT_EQ(back.Port, QStringLiteral("5432"));
+    EXPECT_EQ(back.SslMode, QStringLiteral("require"));
+    EXPECT_EQ(back.PassWord, c.PassWord);
+    EXPECT_EQ(raw.value(QStringLiteral("DataBase/Provider")).toString(), QStringLiteral("PostgreSQL"));
+
+    // The libpq connection string quotes every value; the embedded server stays embedded.
+    EXPECT_EQ(PostgresConnectionString(back),
+              QStringLiteral("host='srv1' port='5432' dbname='his' user='tj' password='p\\'w\\\\1 x' sslmode='require'"));
+    back.Server = QStringLiteral("(local)");
+    back.LoginMode = QStringLiteral("Windows");
+    EXPECT_EQ(PostgresConnectionString(back, QStringLiteral("postgres")),
+              QStringLiteral("host='localhost' port='5432' dbname='postgres' sslmode='require'"));
+    back.Server = EmbeddedServer;
+    EXPECT_FALSE(back.isPostgres());
+}
+
 TEST(ConnectionSettings, ConnectionStringsAndPipeNames)
 {
     TDBConnectConfig c;
@@ -213,6 +259,71 @@ TEST(ConnectionDialog, FirstStartShowsDefaultsAndValidatesInOrder)
     dlg.RbWindows->setChecked(true);
     EXPECT_FALSE(dlg.EdtUser->isEnabled());
     EXPECT_FALSE(dlg.EdtPassword->isEnabled());
+}
+
+// The dialog with a PostgreSQL server: the kind of server, its port, the
+// rebuild that creates the database on the server, the connection test and
+// the settings saved.
+TEST(ConnectionDialog, BuildsAndOpensADatabaseOnAPostgresServer)
+{
+    const QString server = tj::test::testServer();
+    if (server.isEmpty())
+        GTEST_SKIP() << "needs a PostgreSQL server (TJ_TEST_PG, set by scripts/test)";
+    using tj::db::PgConnection;
+    const QString name = QStringLiteral("dialogtest%1").arg(QCoreApplication::applicationPid());
+    auto drop = [&] {
+        tj::db::PgOptions o;
+        o.requireSupport = false;
+        PgConnection m(server, o);
+        m.open();
+        m.executeNative(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    };
+    drop();
+
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    TFSetDBConn dlg;
+    TDBConnectConfig config;
+    config.IniFileName = dir.filePath(QStringLiteral("ConnectDB.ini"));
+    dlg.setConfig(config);
+    EXPECT_FALSE(dlg.EdtPgPort->isVisibleTo(&dlg));
+    dlg.CmbProvider->setCurrentIndex(dlg.CmbProvider->findText(QStringLiteral("PostgreSQL")));
+    EXPECT_TRUE(dlg.EdtPgPort->isVisibleTo(&dlg));
+    EXPECT_EQ(dlg.EdtPgPort->text(), QStringLiteral("5432"));
+    EXPECT_FALSE(dlg.RbWindows->isEnabled());
+    dlg.CmbServer->setEditText(PgConnection::optionOf(server, QStringLiteral("host")));
+    dlg.EdtPgPort->clear();
+    dlg.EdtDatabase->setText(name);
+    dlg.EdtUser->setText(PgConnection::optionOf(server, QStringLiteral("user")));
+    dlg.BtnOkClick();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("端口不能为空！"));
+    dlg.EdtPgPort->setText(PgConnection::optionOf(server, QStringLiteral("port")));
+
+    // No such database yet: the connection test fails and says so.
+    dlg.BtnOkClick();
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("连接数据源失败！"))) << dialogs.last().text.toStdString();
+    EXPECT_TRUE(dialogs.last().text.contains(name)) << dialogs.last().text.toStdString();
+
+    dialogs.answer(true);
+    dlg.BtnRebuildClick();
+    EXPECT_TRUE(dialogs.wasShown(QStringLiteral("重建数据库成功！"))) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    TDBConnectConfig saved;
+    saved.IniFileName = config.IniFileName;
+    ASSERT_TRUE(ReadConnectionSettings(saved));
+    EXPECT_TRUE(saved.isPostgres());
+    EXPECT_EQ(saved.DBName, name);
+    auto opened = OpenBackend(saved, dir.path());
+    EXPECT_EQ(opened->backendName(), QStringLiteral("PostgreSQL"));
+    EXPECT_EQ(opened->scalar(QStringLiteral("select zhao from pub_yhu")).toString(), QStringLiteral("admin"));
+    opened.reset();
+
+    // Never over an existing database.
+    dialogs.clear();
+    dialogs.answer(true);
+    dlg.BtnRebuildClick();
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("数据库已经存在！！！"))) << dialogs.last().text.toStdString();
+    drop();
 }
 
 TEST(ConnectionDialog, RefreshOffersTheEmbeddedDatabaseFirst)

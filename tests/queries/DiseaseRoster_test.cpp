@@ -114,8 +114,15 @@ TEST_F(DiseaseRoster, CountsRatesAndNamesPerUnitAndTickedDiagnosis)
         departments << w.TreeJbing->topLevelItem(i)->text(0);
     EXPECT_TRUE(departments.contains(QStringLiteral("内科")));
     EXPECT_FALSE(departments.contains(QStringLiteral("财务科")));
-    ASSERT_EQ(w.TreeJbing->topLevelItem(0)->text(0), QStringLiteral("内科"));
-    EXPECT_EQ(w.TreeJbing->topLevelItem(1)->child(0)->text(0), Quoted);
+    // The statement names no order: the departments come as the database gives them.
+    auto department = [&](const QString& name) {
+        for (int i = 0; i < w.TreeJbing->topLevelItemCount(); ++i)
+            if (w.TreeJbing->topLevelItem(i)->text(0) == name)
+                return w.TreeJbing->topLevelItem(i);
+        ADD_FAILURE() << "no department " << name.toStdString();
+        return w.TreeJbing->topLevelItem(0);
+    };
+    EXPECT_EQ(department(QStringLiteral("B超室"))->child(0)->text(0), Quoted);
 
     w.ChkDwei->setChecked(false);
     w.DtpBegin->setDate(QDate(2024, 6, 1));
@@ -126,9 +133,9 @@ TEST_F(DiseaseRoster, CountsRatesAndNamesPerUnitAndTickedDiagnosis)
     // 血压偏高 is listed by both departments: each tick counts its rows.
     tick(w, {Liver, Quoted});
     // A department with some of its diagnoses ticked shows it: partly ticked.
-    QTreeWidgetItem* medicine = w.TreeJbing->topLevelItem(0);
+    QTreeWidgetItem* medicine = department(QStringLiteral("内科"));
     EXPECT_EQ(medicine->checkState(0), Qt::PartiallyChecked);
-    EXPECT_EQ(w.TreeJbing->topLevelItem(1)->checkState(0), Qt::PartiallyChecked);
+    EXPECT_EQ(department(QStringLiteral("B超室"))->checkState(0), Qt::PartiallyChecked);
     medicine->child(0)->setCheckState(0, Qt::Checked);  // 内科's 血压偏高 only
     EXPECT_EQ(medicine->checkState(0), Qt::Checked);
     w.BtnQueryClick();
@@ -157,7 +164,7 @@ TEST_F(DiseaseRoster, CountsRatesAndNamesPerUnitAndTickedDiagnosis)
     EXPECT_EQ(w.Grid->displayText(w.Grid->displayRows()[0], rateCol), QStringLiteral("100.00%"));
 
     // Ticking the imaging department's 血压偏高 too counts its rows once more.
-    w.TreeJbing->topLevelItem(1)->child(1)->setCheckState(0, Qt::Checked);
+    department(QStringLiteral("B超室"))->child(1)->setCheckState(0, Qt::Checked);
     w.BtnQueryClick();
     EXPECT_EQ(countHere(QStringLiteral("select count(*) from #tjian_dwhzmdcxun where jbmcheng='血压偏高'")), 4);
 

@@ -120,7 +120,7 @@ protected:
         db.execute("update tjian_sfei_main set zxbzhi=1 where tjhao='0-3'");
     }
 
-    tj::db::SqliteConnection& c() { return db.connection(); }
+    tj::db::Connection& c() { return db.connection(); }
     qint64 count(const QString& sql) { return db.scalar(sql).toInteger(); }
     // Charge lines of a visit and item: in force and withdrawn.
     std::pair<qint64, qint64> lines(const QString& tjhao, int zhxmid)

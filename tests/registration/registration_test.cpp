@@ -49,7 +49,7 @@ protected:
         pkg = db.addPackage({.name = "入职套餐", .price = 250, .zhxmids = {blood, liver, sugar}});
     }
 
-    tj::db::SqliteConnection& c() { return db.connection(); }
+    tj::db::Connection& c() { return db.connection(); }
     tj::db::ResultSet rows(const QString& sql) { return db.query(sql); }
     qint64 count(const QString& sql) { return db.scalar(sql).toInteger(); }
 

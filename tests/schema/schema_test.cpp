@@ -163,6 +163,7 @@ TEST(SchemaScript, SplitsAtGoLinesAndReadsBackendMarkers)
 // columns, types, widths, nullability, keys and defaults.
 TEST(SchemaScript, TemplateMatchesTheScript)
 {
+    TJ_EMBEDDED_ONLY("the embedded template file data/template.db");
     const auto script = tablesOfScript();
     const auto file = tablesOfFile(tj::test::templateDatabasePath());
     ASSERT_GE(script.size(), 40u);
@@ -199,6 +200,82 @@ TEST(SchemaScript, TemplateMatchesTheScript)
     }
 }
 
+// The database the same script builds on the PostgreSQL server has exactly
+// the tables, columns (types, widths, identities, keys, nullability),
+// defaults and indexes of the embedded template.
+TEST(SchemaScript, ServerDatabaseMatchesTheEmbeddedTemplate)
+{
+    if (!tj::test::onServer())
+        GTEST_SKIP() << "compares the test run's PostgreSQL database with the embedded template";
+    tj::test::TestDatabase server;
+    tj::db::Connection& pg = server.connection();
+    tj::db::SqliteConnection embedded(tj::test::templateDatabasePath());
+    embedded.open();
+
+    const auto file = tablesOfFile(tj::test::templateDatabasePath());
+    QStringList fileTables, serverTables;
+    for (const auto& [name, cols] : file)
+        fileTables << name.toLower();
+    for (const auto& row : pg.queryNative(QStringLiteral("select tablename from pg_tables where schemaname = 'public' order by tablename")).rows)
+        serverTables << row[0].toString();
+    fileTables.sort();
+    ASSERT_EQ(serverTables, fileTables);
+
+    // A default as either database reports it: without casts, parentheses and quotes.
+    auto serverDefault = [](QString d) {
+        static const QRegularExpression cast(QStringLiteral("::[a-z_ ]+(\\(\\d+(,\\d+)?\\))?"));
+        d.remove(cast);
+        return normalizedDefault(d);
+    };
+    for (const auto& [table, fcols] : file) {
+        SCOPED_TRACE(table.toStdString());
+        const auto mine = embedded.tableColumns(table);
+        const auto theirs = pg.tableColumns(table);
+        ASSERT_EQ(mine.size(), theirs.size());
+        QMap<QString, QString> defaults;
+        for (const auto& row : pg.queryNative(SqlText::format(
+                 "select a.attname, pg_get_expr(d.adbin, d.adrelid) from pg_attrdef d inner join pg_attribute a "
+                 "on a.attrelid = d.adrelid and a.attnum = d.adnum where d.adrelid = '%s'::regclass and a.attidentity = ''",
+                 table.toLower())).rows)
+            defaults.insert(row[0].toString(), serverDefault(row[1].toString()));
+        for (std::size_t i = 0; i < mine.size(); ++i) {
+            SCOPED_TRACE(mine[i].name.toStdString());
+            EXPECT_EQ(mine[i].name.toLower(), theirs[i].name);
+            EXPECT_EQ(mine[i].type, theirs[i].type);
+            EXPECT_EQ(mine[i].width, theirs[i].width);
+            EXPECT_EQ(mine[i].identity, theirs[i].identity);
+            EXPECT_EQ(mine[i].primaryKey, theirs[i].primaryKey);
+            EXPECT_EQ(mine[i].notNull, theirs[i].notNull);
+            const QString expected = fcols[i].hasDefault ? fcols[i].defaultValue : QString();
+            EXPECT_EQ(QString(expected).replace(QStringLiteral(" ("), QStringLiteral("(")).toStdString(),
+                      defaults.value(theirs[i].name).toStdString());
+        }
+    }
+
+    // Indexes: name, table, uniqueness and columns (the primary keys are the tables' own).
+    QStringList fileIndexes, serverIndexes;
+    for (const auto& row : embedded.query(QStringLiteral("select name, tbl_name from sqlite_master where type = 'index' and sql is not null")).rows) {
+        const QString name = row[0].toString();
+        QStringList cols;
+        for (const auto& c : embedded.query(QStringLiteral("select name from pragma_index_info('%1') order by seqno").arg(name)).rows)
+            cols << c[0].toString();
+        const bool unique = embedded.scalar(QStringLiteral("select \"unique\" from pragma_index_list('%1') where name = '%2'")
+                                                .arg(row[1].toString(), name)).toInteger() != 0;
+        fileIndexes << QStringLiteral("%1 on %2 (%3)%4").arg(name.toLower(), row[1].toString().toLower(), cols.join(QLatin1Char(',')),
+                                                              unique ? QStringLiteral(" unique") : QString());
+    }
+    for (const auto& row : pg.queryNative(QStringLiteral(
+             "select c.relname, t.relname, i.indisunique, (select string_agg(a.attname, ',' order by k.n) from "
+             "unnest(i.indkey) with ordinality k(attnum, n) join pg_attribute a on a.attrelid = t.oid and a.attnum = k.attnum) "
+             "from pg_index i join pg_class c on c.oid = i.indexrelid join pg_class t on t.oid = i.indrelid "
+             "join pg_namespace s on s.oid = t.relnamespace where s.nspname = 'public' and not i.indisprimary")).rows)
+        serverIndexes << QStringLiteral("%1 on %2 (%3)%4").arg(row[0].toString(), row[1].toString(), row[3].toString(),
+                                                                row[2].toInteger() ? QStringLiteral(" unique") : QString());
+    fileIndexes.sort();
+    serverIndexes.sort();
+    EXPECT_EQ(serverIndexes, fileIndexes);
+}
+
 // ---------------------------------------------------------------- defaults
 
 class SchemaDefaults : public DbTest {};
@@ -215,10 +292,11 @@ TEST_F(SchemaDefaults, RowsInsertedWithTheNamedColumnsOnly)
     const Case cases[] = {
         {"insert into tjian_sfei_main(tjhao, ryid, tjlbid, jzlxing, jzbzhi, jzsjian, tcid, sfyid, sfyuan, sfsjian, tjfqid) "
          "values('0-1', 1, 1, 2, 0, NULL, 0, 1, '王红', '2024-05-06 08:30:00', 1)",
-         "select tjztai, jgbzhi, zjbzhi, zxbzhi, isnull(zxsjian, 'null'), isnull(tjsjian, 'null') from tjian_sfei_main where tjhao='0-1'",
+         "select tjztai, jgbzhi, zjbzhi, zxbzhi, case when zxsjian is null then 'null' end, case when tjsjian is null then 'null' end "
+         "from tjian_sfei_main where tjhao='0-1'",
          {"未检", "0", "0", "0", "null", "null"}},
         {"insert into tjian_sfei_sub(sfid, zhxmid, ysje, zkou, ssje) values(1, 1, 20, 1, 20)",
-         "select hsbzhi, zjbzhi, isnull(zjsjian, 'null') from tjian_sfei_sub", {"1", "0", "null"}},
+         "select hsbzhi, zjbzhi, case when zjsjian is null then 'null' end from tjian_sfei_sub", {"1", "0", "null"}},
         {"insert into tjian_ryuan(xming, xbie) values('张三', '男')",
          "select dwid, djbzhi from tjian_ryuan where xming='张三'", {"0", "0"}},
         {"insert into tjian_tcan_main(mcheng, jge) values('入职套餐', 150)",
@@ -538,6 +616,7 @@ TEST(DemoDataOnASetUpCentre, KeepsParametersAlreadySet)
 
 TEST(CreateDatabase, CopiesTheTemplateAndNeverOverwrites)
 {
+    TJ_EMBEDDED_ONLY("embedded database files made from the template file");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QDir(dir.path()).mkpath(QStringLiteral("data"));
@@ -564,6 +643,7 @@ TEST(CreateDatabase, CopiesTheTemplateAndNeverOverwrites)
 // database of the same name must not replay them.
 TEST(CreateDatabase, IgnoresJournalFilesOfADeletedDatabase)
 {
+    TJ_EMBEDDED_ONLY("journal files of an embedded database file");
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("data"));
     ASSERT_TRUE(QFile::copy(tj::test::templateDatabasePath(), tj::core::LocalFiles::of(dir.path()).templateDatabase()));
@@ -613,7 +693,11 @@ TEST_F(DemoData, StatementsOfTheWindowsRun)
         if (line.trimmed().isEmpty() || line.startsWith(QLatin1String("--")))
             continue;
         ++count;
-        EXPECT_NO_THROW(db.connection().query(line)) << line.toStdString();
+        try {
+            db.connection().query(line);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << line.toStdString() << "\n  -> " << e.what();
+        }
     }
     EXPECT_GT(count, 100);
 }

@@ -1,6 +1,7 @@
 -- Statements the windows send, with sample values in place of their
--- placeholders (ids 1, texts '1'); each must run on a database built from
--- the template with the demonstration data loaded. One statement per line.
+-- placeholders (ids 1, texts '1', times '2024-01-01'); each must run on a
+-- database built from the template with the demonstration data loaded. One
+-- statement per line.
 SELECT SCOPE_IDENTITY()
 delete from his_qxcdan where qxzhi='1' and gxin=0 
 delete from pub_yhqxian where yhid=1 
@@ -79,14 +80,14 @@ select * from tjian_sfei_main where ryid=1
 select * from tjian_sfei_main where sfyid=1 
 select * from tjian_sfei_main where tjfqid=1 
 select * from tjian_sfei_main where tjlbid=1 
-select * from tjian_sfei_rjie where rqi='1' and yhid=1 order by jssjian
-select * from tjian_sfei_rjie where rqi='1' and yhid=1 order by jssjian 
-select * from tjian_sfei_rjie where rqi='1' and yhid=1 order by kssjian desc 
-select * from tjian_sfei_rjie where yhid=1 and rqi='1' 
+select * from tjian_sfei_rjie where rqi='2024-01-01' and yhid=1 order by jssjian
+select * from tjian_sfei_rjie where rqi='2024-01-01' and yhid=1 order by jssjian 
+select * from tjian_sfei_rjie where rqi='2024-01-01' and yhid=1 order by kssjian desc 
+select * from tjian_sfei_rjie where yhid=1 and rqi='2024-01-01' 
 select * from tjian_sfei_rjie where yhid=1 order by rqi desc,jssjian desc 
 select * from tjian_sfei_sub where sfid=1 and zhxmid=1 and hsbzhi=1 
 select * from tjian_sfei_sub where zhxmid=1 
-select * from tjian_sfei_yjie where rqi='1' and yhid=1 
+select * from tjian_sfei_yjie where rqi='2024-01-01' and yhid=1 
 select * from tjian_sfei_yjie where yhid=1 
 select * from tjian_sfei_yjie where yhid=1 order by rqi desc 
 select * from tjian_tcan_main where bzhi='启用' and dwid=0 order by xhao
@@ -112,54 +113,54 @@ select * from tjian_zhxmu_sub where xmid=1 and bzhi=1
 select a.* from tjian_ryuan a   inner join     (      select ryid      from tjian_sfei_main      where tjhao='1'      group by ryid     ) b on b.ryid=a.id 
 select a.*, b.mcheng as ksmcheng  from tjian_jguo_xjie a   inner join pub_kshi b on b.id=a.ksid where a.tjhao='1' order by b.xhao
 select a.*, b.mcheng as zhxmmcheng, c.mcheng as xmmcheng, d.mcheng as ksmcheng from tjian_jguo a   inner join tjian_zhxmu_main b on b.id=a.zhxmid   inner join tjian_xmu c on c.id=a.xmid   inner join pub_kshi d on d.id=b.ksid where tjhao='1' and a.jcbzhi=0 order by d.xhao, b.xhao 
-select a.*, b.tjhao from tjian_ryuan a   inner join tjian_sfei_main b on b.ryid=a.id where b.zxbzhi=0 and a.dwid=1 and b.sfsjian between '1' and '1' 
+select a.*, b.tjhao from tjian_ryuan a   inner join tjian_sfei_main b on b.ryid=a.id where b.zxbzhi=0 and a.dwid=1 and b.sfsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' 
 select a.*, b.tjhao from tjian_ryuan a   inner join tjian_sfei_main b on b.ryid=a.id where b.zxbzhi=0 and b.tjhao='1' 
 select a.*, b.xming from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid where a.tjhao='1' 
 select a.*, b.xming from tjian_sfei_rjie a   inner join pub_yhu b on b.id=a.yhid where yhid=1 order by a.rqi desc, a.kssjian desc 
 select a.*, b.xming from tjian_sfei_yjie a   inner join pub_yhu b on b.id=a.yhid where yhid=1 order by a.rqi desc 
 select a.id, b.mcheng, b.sfjge from tjian_tcan_sub a   inner join tjian_zhxmu_main b on b.id=a.zhxmid where a.tcid=1
-select a.tjhao, b.xming, b.xbie, b.nling, b.jtdhua, b.sji, c.zjlrsjian, c.tjzjie, c.zjjyi from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   left join tjian_jguo_zjian c on c.tjhao=a.tjhao where a.zxbzhi=0 and a.zjbzhi=1 and b.dwid=1 and a.sfsjian between '1' and '1' order by a.tjhao 
-select a.tjhao, c.xming, c.xbie, c.nling, b.sfsjian, a.zjysheng, a.zjlrsjian from tjian_jguo_zjian a   inner join tjian_sfei_main b on b.tjhao=a.tjhao   inner join tjian_ryuan c on c.id=b.ryid where b.zxbzhi=0 and b.zjbzhi=1 and a.zjysid=1 and a.zjlrsjian between '1' and '1' 
+select a.tjhao, b.xming, b.xbie, b.nling, b.jtdhua, b.sji, c.zjlrsjian, c.tjzjie, c.zjjyi from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   left join tjian_jguo_zjian c on c.tjhao=a.tjhao where a.zxbzhi=0 and a.zjbzhi=1 and b.dwid=1 and a.sfsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' order by a.tjhao 
+select a.tjhao, c.xming, c.xbie, c.nling, b.sfsjian, a.zjysheng, a.zjlrsjian from tjian_jguo_zjian a   inner join tjian_sfei_main b on b.tjhao=a.tjhao   inner join tjian_ryuan c on c.id=b.ryid where b.zxbzhi=0 and b.zjbzhi=1 and a.zjysid=1 and a.zjlrsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' 
 select a.tjztai, a.jgbzhi, zjbzhi, a.ryid, a.tjhao, b.zdybhao, b.xming, b.xbie, b.nling,  d.mcheng as rylbmcheng, c.mcheng as dwmcheng, a.sfsjian, a.tjsjian from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   left join tjian_dwei c on c.id=b.dwid   left join tjian_rylbie d on d.id=b.rylbid where a.tjhao='1' 
-select a.tjztai, a.jgbzhi, zjbzhi, a.tjhao, a.id, b.xming, b.xbie, b.nling,   d.mcheng as rylbmcheng, e.ssje, c.mcheng as dwmcheng, a.sfsjian from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   inner join tjian_dwei c on c.id=b.dwid   left join tjian_rylbie d on d.id=b.rylbid   inner join (select sfid, sum(ssje) as ssje from tjian_sfei_sub where hsbzhi=1 group by sfid) e on e.sfid=a.id where a.zxbzhi=0 and b.djbzhi=1 and a.jzlxing=2 and a.jzbzhi=0 and b.dwid=1 and a.sfsjian between '1' and '1' 
+select a.tjztai, a.jgbzhi, zjbzhi, a.tjhao, a.id, b.xming, b.xbie, b.nling,   d.mcheng as rylbmcheng, e.ssje, c.mcheng as dwmcheng, a.sfsjian from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   inner join tjian_dwei c on c.id=b.dwid   left join tjian_rylbie d on d.id=b.rylbid   inner join (select sfid, sum(ssje) as ssje from tjian_sfei_sub where hsbzhi=1 group by sfid) e on e.sfid=a.id where a.zxbzhi=0 and b.djbzhi=1 and a.jzlxing=2 and a.jzbzhi=0 and b.dwid=1 and a.sfsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' 
 select a.tjztai, a.jgbzhi, zjbzhi, a.tjhao, b.xming, b.xbie, b.nling,   c.mcheng as dwmcheng, a.sfsjian, a.tjsjian, d.mcheng as tjlbmcheng from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   left join tjian_dwei c on c.id=b.dwid   left join tjian_tjlbie d on d.id=a.tjlbid where a.zxbzhi=0 and b.djbzhi=1 and a.tjhao='1' 
 select a.tjztai, a.jgbzhi, zjbzhi, a.tjhao, b.xming, b.xbie, b.nling, c.mcheng as dwmcheng, a.sfsjian, a.tjsjian, d.mcheng as tjlbmcheng from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   inner join tjian_dwei c on c.id=b.dwid   left join tjian_tjlbie d on d.id=a.tjlbid where a.zxbzhi=0 and b.djbzhi=1 and b.dwid=1 
 select a.tjztai, a.jgbzhi, zjbzhi, a.tjhao, b.zdybhao, b.xming, b.xbie, b.nling,   d.mcheng as rylbmcheng, c.mcheng as dwmcheng, a.sfsjian, a.tjsjian from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   inner join tjian_dwei c on c.id=b.dwid   left join tjian_rylbie d on d.id=b.rylbid where a.ryid=1 
 select a.tjztai, a.jgbzhi, zjbzhi, a.tjhao, b.zdybhao, b.xming, b.xbie, b.nling,   d.mcheng as rylbmcheng, c.mcheng as dwmcheng, a.sfsjian, a.tjsjian from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   inner join tjian_dwei c on c.id=b.dwid   left join tjian_rylbie d on d.id=b.rylbid where a.zxbzhi=0 and a.zjbzhi=1 and a.ryid=1 
-select a.tjztai, a.jgbzhi, zjbzhi, a.tjhao, b.zdybhao, b.xming, b.xbie, b.nling,   d.mcheng as rylbmcheng, c.mcheng as dwmcheng, a.sfsjian, a.tjsjian from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   inner join tjian_dwei c on c.id=b.dwid   left join tjian_rylbie d on d.id=b.rylbid where a.zxbzhi=0 and a.zjbzhi=1 and b.dwid=1 and a.sfsjian between '1' and '1' 
+select a.tjztai, a.jgbzhi, zjbzhi, a.tjhao, b.zdybhao, b.xming, b.xbie, b.nling,   d.mcheng as rylbmcheng, c.mcheng as dwmcheng, a.sfsjian, a.tjsjian from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   inner join tjian_dwei c on c.id=b.dwid   left join tjian_rylbie d on d.id=b.rylbid where a.zxbzhi=0 and a.zjbzhi=1 and b.dwid=1 and a.sfsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' 
 select a.tjztai, a.jgbzhi, zjbzhi, a.tjhao, b.zdybhao, b.xming, b.xbie, b.nling,   d.mcheng as rylbmcheng, c.mcheng as dwmcheng, a.sfsjian, a.tjsjian from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   left join tjian_dwei c on c.id=b.dwid   left join tjian_rylbie d on d.id=b.rylbid where a.zxbzhi=0 and b.djbzhi=1 and a.tjhao='1' 
-select a.tjztai, a.jgbzhi, zjbzhi, a.tjhao, b.zdybhao, b.xming, b.xbie, b.nling,  d.mcheng as rylbmcheng, c.mcheng as dwmcheng, a.sfsjian, a.tjsjian, e.tjhao as dytjhao from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   inner join tjian_dwei c on c.id=b.dwid   left join tjian_rylbie d on d.id=b.rylbid   left join (select tjhao from tjian_dy_djdan group by tjhao) e on e.tjhao=a.tjhao where a.zxbzhi=0 and b.djbzhi=1 and b.dwid=1 and a.sfsjian between '1' and '1' 
-select a.xmid from tjian_jguo a   inner join tjian_sfei_main b on b.tjhao=a.tjhao where b.zxbzhi=0 and b.sfsjian between '1' and '1' group by a.xmid 
-select a.zhxmid from tjian_jguo a   inner join tjian_sfei_main b on b.tjhao=a.tjhao where a.jcbzhi=1 and b.zxbzhi=0 and b.sfsjian between '1' and '1' group by a.zhxmid 
-select a.zhxmid from tjian_jguo a   inner join tjian_sfei_main b on b.tjhao=a.tjhao where b.zxbzhi=0 and b.sfsjian between '1' and '1' group by a.zhxmid 
-select a.zjysheng, count(*) as rshu from tjian_jguo_zjian a   inner join tjian_sfei_main b on b.tjhao=a.tjhao where b.zxbzhi=0 and b.zjbzhi=1 and a.zjysid=1 and a.zjlrsjian between '1' and '1' group by zjysheng 
+select a.tjztai, a.jgbzhi, zjbzhi, a.tjhao, b.zdybhao, b.xming, b.xbie, b.nling,  d.mcheng as rylbmcheng, c.mcheng as dwmcheng, a.sfsjian, a.tjsjian, e.tjhao as dytjhao from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   inner join tjian_dwei c on c.id=b.dwid   left join tjian_rylbie d on d.id=b.rylbid   left join (select tjhao from tjian_dy_djdan group by tjhao) e on e.tjhao=a.tjhao where a.zxbzhi=0 and b.djbzhi=1 and b.dwid=1 and a.sfsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' 
+select a.xmid from tjian_jguo a   inner join tjian_sfei_main b on b.tjhao=a.tjhao where b.zxbzhi=0 and b.sfsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' group by a.xmid 
+select a.zhxmid from tjian_jguo a   inner join tjian_sfei_main b on b.tjhao=a.tjhao where a.jcbzhi=1 and b.zxbzhi=0 and b.sfsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' group by a.zhxmid 
+select a.zhxmid from tjian_jguo a   inner join tjian_sfei_main b on b.tjhao=a.tjhao where b.zxbzhi=0 and b.sfsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' group by a.zhxmid 
+select a.zjysheng, count(*) as rshu from tjian_jguo_zjian a   inner join tjian_sfei_main b on b.tjhao=a.tjhao where b.zxbzhi=0 and b.zjbzhi=1 and a.zjysid=1 and a.zjlrsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' group by zjysheng 
 select b.id, a.tjhao, b.zpian, b.xming, b.xbie, b.nling, d.zjlrsjian, b.jtdhua, b.sji, c.mcheng from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   left join tjian_dwei c on c.id=b.dwid   left join tjian_jguo_zjian d on d.tjhao=a.tjhao where a.tjhao='1' 
 select b.id, b.mcheng, a.jcjguo, a.dwei, a.ckxxian, a.cksxian, a.tshi from tjian_jguo a   inner join tjian_xmu b on b.id=a.xmid where a.tjhao='1' and a.zhxmid=1 order by b.xhao 
 select b.id, b.mcheng, b.sfxybben from tjian_jguo a   inner join tjian_zhxmu_main b on b.id=a.zhxmid where a.tjhao='1' and b.ksid=1 group by b.id, b.mcheng, b.sfxybben 
 select b.xhao, b.pyjma, b.mcheng, a.bzhi from tjian_zhxmu_sub a   inner join tjian_xmu b on b.id=a.xmid where zhxmid=1 order by b.xhao
 select b.xming, b.xbie, b.nling, c.mcheng from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   inner join tjian_dwei c on c.id=b.dwid where a.tjhao='1' 
 select c.id, c.mcheng from tjian_jguo a   inner join tjian_zhxmu_main b on b.id=a.zhxmid   inner join pub_kshi c on c.id=b.ksid where a.tjhao='1' group by c.id,c.mcheng
-select c.id, c.mcheng, count(distinct a.tjhao) as rci,   max(c.sfjge) as sfjge, max(c.sfjge)*count(distinct a.tjhao) as sfje,   max(c.hsjge) as hsjge, max(c.hsjge)*count(distinct a.tjhao) as hsje from tjian_jguo a   inner join tjian_sfei_main b on b.tjhao=a.tjhao   inner join tjian_zhxmu_main c on c.id=a.zhxmid where a.jcbzhi=1 and b.zxbzhi=0 and c.ksid=1 and b.sfsjian between '1' and '1' group by c.id,c.mcheng order by c.id 
-select c.ksid, c.id, c.mcheng, count(distinct a.tjhao) as rci,   max(c.sfjge) as sfjge, max(c.sfjge)*count(distinct a.tjhao) as sfje,   max(c.hsjge) as hsjge, max(c.hsjge)*count(distinct a.tjhao) as hsje from tjian_jguo a   inner join tjian_sfei_main b on b.tjhao=a.tjhao   inner join tjian_zhxmu_main c on c.id=a.zhxmid where a.jcbzhi=1 and b.zxbzhi=0 and a.tjysid=1 and b.sfsjian between '1' and '1' group by c.ksid,c.id,c.mcheng order by c.ksid 
-select c.ksid, c.id, c.mcheng, count(distinct a.tjhao) as rci,   max(c.sfjge) as sfjge, max(c.sfjge)*count(distinct a.tjhao) as sfje,   max(c.hsjge) as hsjge, max(c.hsjge)*count(distinct a.tjhao) as hsje from tjian_jguo a   inner join tjian_sfei_main b on b.tjhao=a.tjhao   inner join tjian_zhxmu_main c on c.id=a.zhxmid where a.jcbzhi=1 and b.zxbzhi=0 and b.sfsjian between '1' and '1' group by c.ksid,c.id,c.mcheng order by c.ksid 
+select c.id, c.mcheng, count(distinct a.tjhao) as rci,   max(c.sfjge) as sfjge, max(c.sfjge)*count(distinct a.tjhao) as sfje,   max(c.hsjge) as hsjge, max(c.hsjge)*count(distinct a.tjhao) as hsje from tjian_jguo a   inner join tjian_sfei_main b on b.tjhao=a.tjhao   inner join tjian_zhxmu_main c on c.id=a.zhxmid where a.jcbzhi=1 and b.zxbzhi=0 and c.ksid=1 and b.sfsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' group by c.id,c.mcheng order by c.id 
+select c.ksid, c.id, c.mcheng, count(distinct a.tjhao) as rci,   max(c.sfjge) as sfjge, max(c.sfjge)*count(distinct a.tjhao) as sfje,   max(c.hsjge) as hsjge, max(c.hsjge)*count(distinct a.tjhao) as hsje from tjian_jguo a   inner join tjian_sfei_main b on b.tjhao=a.tjhao   inner join tjian_zhxmu_main c on c.id=a.zhxmid where a.jcbzhi=1 and b.zxbzhi=0 and a.tjysid=1 and b.sfsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' group by c.ksid,c.id,c.mcheng order by c.ksid 
+select c.ksid, c.id, c.mcheng, count(distinct a.tjhao) as rci,   max(c.sfjge) as sfjge, max(c.sfjge)*count(distinct a.tjhao) as sfje,   max(c.hsjge) as hsjge, max(c.hsjge)*count(distinct a.tjhao) as hsje from tjian_jguo a   inner join tjian_sfei_main b on b.tjhao=a.tjhao   inner join tjian_zhxmu_main c on c.id=a.zhxmid where a.jcbzhi=1 and b.zxbzhi=0 and b.sfsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' group by c.ksid,c.id,c.mcheng order by c.ksid 
 select c.mcheng as ksmcheng, a.zyzduan, b.jshi, b.jyi from tjian_jguo_zdjlun a   inner join tjian_zdjlyjyi b on b.zyzduan=a.zyzduan   inner join pub_kshi c on c.id=a.ksid where a.tjhao='1' order by c.xhao, a.id
 select c.mcheng from tjian_sfei_sub a   inner join tjian_sfei_main b on b.id=a.sfid   inner join tjian_zhxmu_main c on c.id=a.zhxmid where a.hsbzhi=1 and b.tjhao='1' and c.sfxybben='是' and c.lbie='1' 
 select c.sfxybben, c.mcheng, c.lcyyi, c.tsxxi, c.sfjge from tjian_sfei_sub a   inner join tjian_sfei_main b on b.id=a.sfid   inner join tjian_zhxmu_main c on c.id=a.zhxmid where b.zxbzhi=0 and a.hsbzhi=1 and b.tjhao='1' 
 select convert(varchar(8), getdate(), 108) 
 select count(*) from tjian_ryuan where dwid=1
-select count(*) from tjian_sfei_main where sfsjian between '1' and '1' 
-select count(*) from tjian_sfei_main where zxbzhi=0 and tjztai='未检' and sfsjian between '1' and '1' 
-select count(*) from tjian_sfei_main where zxbzhi=1 and zxsjian between '1' and '1' 
-select count(*), isnull(sum(ssje),0) from   (    select b.tjhao, sum(a.ssje) as ssje    from tjian_sfei_sub a      inner join tjian_sfei_main b on b.id=a.sfid      inner join tjian_ryuan c on c.id=b.ryid    where c.dwid>0 and b.jzlxing=2 and b.zxbzhi=0 and a.hsbzhi=1 and sfsjian between '1' and '1'    group by b.tjhao   ) as t 
-select d.mcheng as 单位名称,   sum((case when a.zxbzhi=0 then 1 else 0 end)) as [全部],   sum((case when a.zxbzhi=0 and a.zjbzhi=0 and a.tjztai='未检' then 1 else 0 end)) as [未检],   sum((case when a.zxbzhi=0 and a.zjbzhi=0 and a.tjztai='检中' then 1 else 0 end)) as [检中],   sum((case when a.zxbzhi=0 and a.zjbzhi=1 and a.tjztai='检完' and c.zjlrsjian between '1' and '1' then 1 else 0 end)) as [检完],   sum((case when a.zxbzhi=1 and a.zxsjian between '1' and '1' then 1 else 0 end)) as [注销] from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   left join tjian_jguo_zjian c on c.tjhao=a.tjhao   inner join tjian_dwei d on d.id=b.dwid where b.dwid>0 and a.sfsjian between '1' and '1' group by d.mcheng 
-select dateadd(day, datediff(day, 0, c.zjlrsjian), 0) from tjian_sfei_main a   inner join tjian_ryuan b on b.id = a.ryid   inner join tjian_jguo_zjian c on c.tjhao = a.tjhao where a.zxbzhi=0 and b.dwid>0 and zjbzhi=1 and c.zjlrsjian between '1' and '1' group by dateadd(day, datediff(day, 0, c.zjlrsjian), 0) 
+select count(*) from tjian_sfei_main where sfsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' 
+select count(*) from tjian_sfei_main where zxbzhi=0 and tjztai='未检' and sfsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' 
+select count(*) from tjian_sfei_main where zxbzhi=1 and zxsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' 
+select count(*), isnull(sum(ssje),0) from   (    select b.tjhao, sum(a.ssje) as ssje    from tjian_sfei_sub a      inner join tjian_sfei_main b on b.id=a.sfid      inner join tjian_ryuan c on c.id=b.ryid    where c.dwid>0 and b.jzlxing=2 and b.zxbzhi=0 and a.hsbzhi=1 and sfsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59'    group by b.tjhao   ) as t 
+select d.mcheng as 单位名称,   sum((case when a.zxbzhi=0 then 1 else 0 end)) as [全部],   sum((case when a.zxbzhi=0 and a.zjbzhi=0 and a.tjztai='未检' then 1 else 0 end)) as [未检],   sum((case when a.zxbzhi=0 and a.zjbzhi=0 and a.tjztai='检中' then 1 else 0 end)) as [检中],   sum((case when a.zxbzhi=0 and a.zjbzhi=1 and a.tjztai='检完' and c.zjlrsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' then 1 else 0 end)) as [检完],   sum((case when a.zxbzhi=1 and a.zxsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' then 1 else 0 end)) as [注销] from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   left join tjian_jguo_zjian c on c.tjhao=a.tjhao   inner join tjian_dwei d on d.id=b.dwid where b.dwid>0 and a.sfsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' group by d.mcheng 
+select dateadd(day, datediff(day, 0, c.zjlrsjian), 0) from tjian_sfei_main a   inner join tjian_ryuan b on b.id = a.ryid   inner join tjian_jguo_zjian c on c.tjhao = a.tjhao where a.zxbzhi=0 and b.dwid>0 and zjbzhi=1 and c.zjlrsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' group by dateadd(day, datediff(day, 0, c.zjlrsjian), 0) 
 select dateadd(day, datediff(day, 0, getdate()), 0) 
 select getdate() 
 select maxtjhao from tjian_dwei where id=1 
-select sum(ssje) from tjian_sfei_sub a   inner join tjian_sfei_main b on b.id=a.sfid where a.hsbzhi=1 and b.zxbzhi=0 and b.sfsjian between '1' and '1' 
-select sum(ysje) from tjian_sfei_sub a   inner join tjian_sfei_main b on b.id=a.sfid where a.hsbzhi=1 and b.zxbzhi=0 and b.sfsjian between '1' and '1' 
+select sum(ssje) from tjian_sfei_sub a   inner join tjian_sfei_main b on b.id=a.sfid where a.hsbzhi=1 and b.zxbzhi=0 and b.sfsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' 
+select sum(ysje) from tjian_sfei_sub a   inner join tjian_sfei_main b on b.id=a.sfid where a.hsbzhi=1 and b.zxbzhi=0 and b.sfsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' 
 select tjhao from tjian_dy_djdan group by tjhao
-select top 1 * from tjian_sfei_main where ryid=1 and sfsjian between '1' and '1' order by sfsjian desc 
+select top 1 * from tjian_sfei_main where ryid=1 and sfsjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' order by sfsjian desc 
 select top 1 * from tjian_sfei_rjie where yhid=1 order by kssjian
 select xming from pub_yhu where id=1
 select xming, count(xming) as cshu from tjian_ryuan where dwid=1 group by xming having count(xming)>1 
@@ -204,5 +205,5 @@ select lyuan from (select lyuan from tjian_jyan_rzhi union select lyuan from tji
 select dma from tjian_jyan_rzhi a where dma<>'' and not exists (select * from tjian_jyan_dzhao b where b.lyuan=a.lyuan and b.dma=a.dma) group by dma order by dma
 select * from tjian_jyan_dzhao where lyuan='1' and dma='1' and id<>1 
 select * from tjian_jyan_lyuan where lyuan='1' and id<>1 
-select a.*, b.mcheng as xmmcheng from tjian_jyan_rzhi a   left join tjian_xmu b on b.id=a.xmid where a.sjian between '1' and '1' and a.clztai=4 and a.tjhao='1' order by a.id desc
+select a.*, b.mcheng as xmmcheng from tjian_jyan_rzhi a   left join tjian_xmu b on b.id=a.xmid where a.sjian between '2024-01-01 00:00:00' and '2024-01-01 23:59:59' and a.clztai=4 and a.tjhao='1' order by a.id desc
 select * from tjian_jyan_dzhao where xmid=1 

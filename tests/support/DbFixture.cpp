@@ -1,6 +1,7 @@
 #include "support/DbFixture.h"
 
 #include "core/LocalFiles.h"
+#include "platform/db/PgConnection.h"
 #include "platform/db/SqlText.h"
 #include "schema/Schema.h"
 
@@ -28,6 +29,12 @@ TestDatabase::TestDatabase(bool withDemoData, const QString& name)
 {
     if (!dir_.isValid())
         throw std::runtime_error("cannot create a temporary folder for the test database");
+    QDir(dir_.path()).mkpath(QStringLiteral("data"));
+    if (onServer()) {
+        server_ = std::make_unique<ServerDatabase>(withDemoData ? ServerDatabase::Content::Demo : ServerDatabase::Content::Template);
+        connection_ = server_->connect();
+        return;
+    }
     const QString source = templateDatabasePath();
     if (!QFileInfo::exists(source))
         throw std::runtime_error(("template database missing (build target tj_template_db): " + source).toStdString());
@@ -49,8 +56,41 @@ TestDatabase::~TestDatabase()
         connection_->close();
 }
 
-std::unique_ptr<tj::db::SqliteConnection> TestDatabase::openAnother() const
+tj::db::SqliteConnection& TestDatabase::sqlite()
 {
+    if (server_)
+        throw std::logic_error("the test database is on the server, not an embedded file");
+    return static_cast<tj::db::SqliteConnection&>(*connection_);
+}
+
+void TestDatabase::configure(tj::core::TDBConnectConfig& c) const
+{
+    if (!server_) {
+        c.Server = tj::core::EmbeddedServer;
+        c.DBName = QFileInfo(path_).completeBaseName();
+        return;
+    }
+    // The test server's login; its password comes from the password file.
+    using tj::db::PgConnection;
+    const QString info = server_->conninfo();
+    c.Provider = tj::core::PostgresProvider;
+    c.Server = PgConnection::optionOf(info, QStringLiteral("host"));
+    c.Port = PgConnection::optionOf(info, QStringLiteral("port"));
+    c.DBName = server_->name();
+    c.LoginMode = QStringLiteral("Sql server");
+    c.UserName = PgConnection::optionOf(info, QStringLiteral("user"));
+    c.PassWord.clear();
+}
+
+QString TestDatabase::conninfo() const
+{
+    return server_ ? server_->conninfo() : QString();
+}
+
+std::unique_ptr<tj::db::Connection> TestDatabase::openAnother() const
+{
+    if (server_)
+        return server_->connect();
     auto c = std::make_unique<tj::db::SqliteConnection>(path_);
     c->open();
     return c;

@@ -1,6 +1,9 @@
-// Test databases: a fresh embedded database copied from the built template
-// (bin/data/template.db) into a temporary program folder for every test, and
-// small builders for the catalogue, units, persons, users and visits.
+// Test databases: a fresh database for every test, and small builders for
+// the catalogue, units, persons, users and visits. On the embedded backend
+// the database is a copy of the built template (bin/data/template.db) in a
+// temporary program folder; in the PostgreSQL variant of a test run
+// (TestBackend.h) it is a database of its own on the test run's server,
+// built by the same schema script.
 //
 //   #include "support/DbFixture.h"
 //   class MyTest : public tj::test::DbTest {};
@@ -15,7 +18,9 @@
 //   }
 #pragma once
 
+#include "core/ConnectionConfig.h"
 #include "platform/db/SqliteConnection.h"
+#include "support/TestBackend.h"
 
 #include <QString>
 #include <QStringList>
@@ -109,18 +114,29 @@ struct VisitSpec {
 
 class TestDatabase {
 public:
-    // A copy of the template named data/NAME.db inside a new temporary
-    // program folder; optionally with the demonstration data loaded.
+    // A database from the template with the test run's backend: on the
+    // embedded backend data/NAME.db inside a new temporary program folder;
+    // optionally with the demonstration data loaded.
     explicit TestDatabase(bool withDemoData = false, const QString& name = QStringLiteral("his"));
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
 
-    tj::db::SqliteConnection& connection() { return *connection_; }
+    tj::db::Connection& connection() { return *connection_; }
+    // The embedded connection, for tests about the embedded file itself
+    // (embedded backend only).
+    tj::db::SqliteConnection& sqlite();
+    Backend backend() const { return server_ ? Backend::Postgres : Backend::Embedded; }
+    // The embedded database file (empty on the server).
     QString path() const { return path_; }
+    // The server's connection string of the database (empty when embedded).
+    QString conninfo() const;
     QString programFolder() const { return dir_.path(); }
-    // Another connection to the same file (for two-workstation tests).
-    std::unique_ptr<tj::db::SqliteConnection> openAnother() const;
+    // The connection settings of a workstation that uses this database (the
+    // data module connects with them; the program folder is programFolder()).
+    void configure(tj::core::TDBConnectConfig& config) const;
+    // Another connection to the same database (for two-workstation tests).
+    std::unique_ptr<tj::db::Connection> openAnother() const;
 
     // Shorthands on the connection.
     int execute(const QString& sql);
@@ -144,7 +160,8 @@ private:
 
     QTemporaryDir dir_;
     QString path_;
-    std::unique_ptr<tj::db::SqliteConnection> connection_;
+    std::unique_ptr<ServerDatabase> server_;
+    std::unique_ptr<tj::db::Connection> connection_;
 };
 
 // A GoogleTest fixture with a fresh template database per test.

@@ -90,8 +90,7 @@ protected:
         core::Session::reset();
         core::SetProgramFolder(db.programFolder());
         core::TDBConnectConfig c;
-        c.Server = core::EmbeddedServer;
-        c.DBName = QStringLiteral("his");
+        db.configure(c);
         dm = std::make_unique<core::TDM>();
         dm->connect(c);
         dm->DbConnected = true;

@@ -76,6 +76,7 @@ class Workstations : public tj::test::DbTest {
 protected:
     void SetUp() override
     {
+        TJ_EMBEDDED_ONLY("workstation processes on one embedded database file");
         const int ks = db.addDepartment("检验科");
         const int hb = db.addItem({.ksid = ks, .name = "血红蛋白", .normal = "135"});
         const int wbc = db.addItem({.ksid = ks, .name = "白细胞"});
@@ -220,7 +221,7 @@ TEST_F(Workstations, FourProcessesRegisterAndOneIsKilledInTheMiddleOfABatch)
     }
     EXPECT_EQ(HighestIssued(db.connection(), unitA), a1.size() + killedDone);
     EXPECT_EQ(HighestIssued(db.connection(), 0), 30);
-    EXPECT_TRUE(db.connection().checkIntegrity().isEmpty());
+    EXPECT_TRUE(db.sqlite().checkIntegrity().isEmpty());
 }
 
 TEST_F(Workstations, ABackupTakenWhileAnotherProcessRegistersOpensAndIsSound)

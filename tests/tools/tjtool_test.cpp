@@ -1,6 +1,7 @@
 // The administrator's command line as an operator runs it: results on
 // standard output, refusals with a message and a non-zero exit code.
 #include "ProgramVersion.h"
+#include "platform/db/PgConnection.h"
 #include "platform/db/SqliteConnection.h"
 #include "support/DbFixture.h"
 
@@ -34,24 +35,53 @@ ToolRun tjtool(const QStringList& args, const QByteArray& input = {})
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
-// A database of its own beside the executable, removed afterwards.
+// A database of its own, removed afterwards: beside the executable, or in
+// the PostgreSQL variant of the run a database on the test run's server,
+// named to tjtool by its URI.
 struct ScratchDatabase {
     explicit ScratchDatabase(const QString& prefix)
-        : name(prefix + QString::number(QCoreApplication::applicationPid())),
-          file(QStringLiteral(TJ_RUNTIME_DIR "/data/") + name + QStringLiteral(".db"))
+        : base(prefix + QString::number(QCoreApplication::applicationPid())),
+          file(QStringLiteral(TJ_RUNTIME_DIR "/data/") + base + QStringLiteral(".db"))
     {
+        if (tj::test::onServer()) {
+            QString uri = tj::test::testServer();
+            name = uri.left(uri.lastIndexOf(QLatin1Char('/')) + 1) + base;
+        } else {
+            name = base;
+        }
         remove();
     }
     ~ScratchDatabase() { remove(); }
     void remove() const
     {
+        if (tj::test::onServer()) {
+            tj::db::PgOptions o;
+            o.requireSupport = false;
+            tj::db::PgConnection m(tj::test::testServer(), o);
+            m.open();
+            for (const auto& row : m.queryNative(QStringLiteral("select datname from pg_database where datname like '%1%'").arg(base)).rows)
+                m.executeNative(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(row[0].toString()));
+            return;
+        }
         for (const char* suffix : {"", "-wal", "-shm", "-journal"})
             QFile::remove(file + QLatin1String(suffix));
-        for (const QString& kept : QDir(QStringLiteral(TJ_RUNTIME_DIR "/data")).entryList({name + QStringLiteral(".before-restore-*")}))
+        for (const QString& kept : QDir(QStringLiteral(TJ_RUNTIME_DIR "/data")).entryList({base + QStringLiteral(".before-restore-*")}))
             QFile::remove(QStringLiteral(TJ_RUNTIME_DIR "/data/") + kept);
     }
-    QString name;
-    QString file;
+    // A workstation's connection to it.
+    std::unique_ptr<tj::db::Connection> open() const
+    {
+        std::unique_ptr<tj::db::Connection> c;
+        if (tj::test::onServer())
+            c = std::make_unique<tj::db::PgConnection>(name);
+        else
+            c = std::make_unique<tj::db::SqliteConnection>(file);
+        c->open();
+        return c;
+    }
+    QString base;
+    QString name;  // what tjtool is given
+    QString file;  // the embedded file
 };
 
 QByteArray checksum(const QString& path)
@@ -101,6 +131,7 @@ TEST(Tjtool, SqlPrintsEveryResultOfAScript)
 
 TEST(Tjtool, RefusesMissingDatabasesAndNamesOutsideTheDataFolder)
 {
+    TJ_EMBEDDED_ONLY("names of embedded database files");
     for (const char* name : {"no_such_database", "template", "../template", "/etc/passwd"}) {
         const ToolRun r = tjtool({"sql", name, "select 1"});
         EXPECT_EQ(r.code, 1) << name;
@@ -141,7 +172,8 @@ TEST(Tjtool, CheckFindsCountersBehindAndRepairCountersMendsThem)
     ASSERT_EQ(tjtool({"newdb", db.name}).code, 0);
     const ToolRun sound = tjtool({"check", db.name});
     EXPECT_EQ(sound.code, 0) << sound.out.toStdString();
-    EXPECT_TRUE(sound.out.contains("完整性检查：正常") && sound.out.contains("表结构：正常") && sound.out.contains("体检号计数器：正常"))
+    EXPECT_TRUE((tj::test::onServer() || sound.out.contains("完整性检查：正常")) && sound.out.contains("表结构：正常")
+                && sound.out.contains("体检号计数器：正常"))
         << sound.out.toStdString();
 
     // Numbers issued above the counters (set back by hand), and a counter that is no number.
@@ -162,6 +194,8 @@ TEST(Tjtool, CheckFindsCountersBehindAndRepairCountersMendsThem)
     EXPECT_EQ(tjtool({"sql", db.name, "select maxtjhao from tjian_dwei"}).out, "maxtjhao\n7\n(1 行受影响)\n");
     EXPECT_EQ(tjtool({"check", db.name}).code, 0);
     EXPECT_TRUE(tjtool({"repair-counters", db.name}).out.contains("无需修复"));
+    if (tj::test::onServer())
+        return;  // the server keeps its own pages sound
 
     // A damaged file: reported, never changed.
     QFile f(db.file);
@@ -186,7 +220,7 @@ TEST(Tjtool, BackupAndRestoreRefusedWhileTheDatabaseIsInUse)
     QTemporaryDir dir;
     ASSERT_EQ(tjtool({"newdb", db.name}).code, 0);
     ASSERT_EQ(tjtool({"sql", db.name, "insert into tjian_dwei(mcheng) values('备份前')"}).code, 0);
-    const QString backup = dir.filePath("his-backup.db");
+    const QString backup = dir.filePath(tj::test::onServer() ? "his-backup.dump" : "his-backup.db");
     const ToolRun made = tjtool({"backup", db.name, backup});
     EXPECT_EQ(made.code, 0) << made.err.toStdString();
     EXPECT_TRUE(made.out.contains("备份检查正常")) << made.out.toStdString();
@@ -195,13 +229,12 @@ TEST(Tjtool, BackupAndRestoreRefusedWhileTheDatabaseIsInUse)
 
     {
         // A workstation has the database open.
-        tj::db::SqliteConnection workstation(db.file);
-        workstation.open();
-        workstation.query("select count(*) from tjian_dwei");
+        auto workstation = db.open();
+        workstation->query("select count(*) from tjian_dwei");
         const ToolRun refused = tjtool({"restore", backup, db.name});
         EXPECT_EQ(refused.code, 1);
         EXPECT_TRUE(refused.err.contains("正在使用")) << refused.err.toStdString();
-        EXPECT_EQ(workstation.scalar("select count(*) from tjian_dwei").toInteger(), 2);
+        EXPECT_EQ(workstation->scalar("select count(*) from tjian_dwei").toInteger(), 2);
     }
     const ToolRun restored = tjtool({"restore", backup, db.name});
     EXPECT_EQ(restored.code, 0) << restored.err.toStdString();
@@ -239,6 +272,7 @@ TEST(Tjtool, PasswdStoresASaltedHash)
 // are those of the user's data folder.
 TEST(Tjtool, ADatabaseInAReadOnlyFolderIsReadButNeverWritten)
 {
+    TJ_EMBEDDED_ONLY("an embedded database file in a folder that cannot be written");
     QStringList prefix;
     if (geteuid() == 0) {
         if (!QFile::exists("/usr/bin/setpriv"))
@@ -285,6 +319,30 @@ TEST(Tjtool, ADatabaseInAReadOnlyFolderIsReadButNeverWritten)
     EXPECT_EQ(checksum(file), before);
     for (const QString& folder : {dir.path(), dir.filePath("share"), dir.filePath("share/tj"), data})
         QFile::setPermissions(folder, readable | QFile::WriteOwner);
+}
+
+// A server's database is named by its URI; the password never on the command line.
+TEST(Tjtool, ServerDatabasesByUriWithoutPasswords)
+{
+    if (!tj::test::onServer())
+        GTEST_SKIP() << "needs the test run's PostgreSQL server";
+    ScratchDatabase db(QStringLiteral("uritest"));
+    QString withPassword = db.name;
+    withPassword.replace(QStringLiteral("tj_test@"), QStringLiteral("tj_test:secret@"));
+    for (const QStringList& args : {QStringList{"newdb", withPassword}, QStringList{"sql", withPassword, "select 1"},
+                                    QStringList{"check", db.name + "?password=secret"}}) {
+        const ToolRun r = tjtool(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains("不要把密码写在命令行上")) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("secret") || r.out.contains("secret"));
+    }
+    const ToolRun missing = tjtool({"sql", db.name, "select 1"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.err.contains("没有数据库")) << missing.err.toStdString();
+    ASSERT_EQ(tjtool({"newdb", db.name}).code, 0);
+    const ToolRun again = tjtool({"newdb", db.name});
+    EXPECT_EQ(again.code, 1);
+    EXPECT_TRUE(again.err.contains("已经存在")) << again.err.toStdString();
 }
 
 TEST(Tjtool, GenFillsADatabaseOnceAndRefusesBadOptions)

@@ -1,5 +1,10 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/SqliteFunctions.h"
+
+#include <atomic>
+#include <mutex>
+
 namespace tj::db {
 
 SqlError::SqlError(const QString& message, Kind kind, const QString& nativeState, int nativeCode)
@@ -37,6 +42,43 @@ Value Connection::scalar(const QString& sql)
 bool Connection::exists(const QString& sql)
 {
     return !query(sql).isEmpty();
+}
+
+void Connection::executeNative(const QString&)
+{
+    throw SqlError(QStringLiteral("%1 runs no native SQL text.").arg(backendName()));
+}
+
+ResultSet Connection::queryNative(const QString&)
+{
+    throw SqlError(QStringLiteral("%1 runs no native SQL text.").arg(backendName()));
+}
+
+namespace {
+std::mutex fixedTimeMutex;
+QDateTime fixedTime;
+std::atomic<int> fixedTimeGeneration{0};
+}  // namespace
+
+void setFixedServerTime(const QDateTime& fixed)
+{
+    {
+        std::lock_guard<std::mutex> lock(fixedTimeMutex);
+        fixedTime = fixed;
+    }
+    sqlfn::setFixedNow(fixed.isValid() ? fixed.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toUtf8() : QByteArray());
+    ++fixedTimeGeneration;
+}
+
+QDateTime fixedServerTime()
+{
+    std::lock_guard<std::mutex> lock(fixedTimeMutex);
+    return fixedTime;
+}
+
+int fixedServerTimeGeneration()
+{
+    return fixedTimeGeneration;
 }
 
 std::vector<StatementResult> Connection::executeBatch(const QString& sql)

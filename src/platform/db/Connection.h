@@ -1,5 +1,6 @@
-// A connection to the database: the embedded SQLite backend (statements in
-// T-SQL, translated) or SQL Server over ODBC (statements passed through).
+// A connection to the database: the embedded SQLite backend and PostgreSQL
+// (statements in T-SQL, translated) or SQL Server over ODBC (statements
+// passed through).
 #pragma once
 
 #include "platform/db/Value.h"
@@ -16,7 +17,7 @@ namespace tj::db {
 // reconnect, retry later, show a refused post); the native state and number
 // are the database's own codes (ODBC: the SQLSTATE such as "08S01" and the
 // server's error number; SQLite: the extended result code, as number and as
-// decimal text).
+// decimal text; PostgreSQL: the SQLSTATE).
 class SqlError : public std::runtime_error {
 public:
     enum class Kind {
@@ -52,6 +53,10 @@ public:
     // file, and the dialect's own errors that carry SQL Server's texts
     // (conversion, truncation).
     static Kind kindOfSqlite(int extendedResultCode, const QString& message);
+    // The kind of a PostgreSQL error by its SQLSTATE: 08 connection, 57014
+    // cancelled (time-out), 40001/40P01/55P03 busy, 23 constraint, 22001
+    // truncation, other 22 conversion, 53100 disk full, 25006 read-only.
+    static Kind kindOfPostgres(const QString& sqlState);
 
 private:
     QString message_;
@@ -132,8 +137,16 @@ public:
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
 
-    // "SQLite" or "SQL Server".
+    // "SQLite", "PostgreSQL" or "SQL Server".
     virtual QString backendName() const = 0;
+
+    // Runs text in the backend's own SQL, untranslated (several statements
+    // allowed), for the parts of a script written for one backend only
+    // (e.g. triggers). Refused by a backend without such text.
+    virtual void executeNative(const QString& sql);
+    // The rows of one statement in the backend's own SQL (catalogue
+    // queries of tools and tests).
+    virtual ResultSet queryNative(const QString& sql);
 
     // Columns of a table as declared (temporary tables "#x" included);
     // empty when there is no such table.
@@ -150,6 +163,14 @@ public:
     virtual void groupCommits(bool on) {}
     virtual void flushCommits() {}
 };
+
+// A fixed moment for getdate() on every connection of the process (tests
+// of what happens at a given server time); an invalid QDateTime gives the
+// server's own clock back.
+void setFixedServerTime(const QDateTime& fixed);
+QDateTime fixedServerTime();
+// Raised by each change, so that connections notice one.
+int fixedServerTimeGeneration();
 
 // Rolls back on destruction unless committed.
 class Transaction {

@@ -10,6 +10,28 @@ namespace tj::db {
 
 using Kind = SqlError::Kind;
 
+namespace {
+
+// The kind of the SQL standard's classes of SQLSTATE, which ODBC and
+// PostgreSQL share: 08 connection, 23 constraint, 22001 truncation, other
+// 22 conversion, 40001 serialization (busy).
+Kind kindOfStandardState(const QString& s)
+{
+    if (s.startsWith(QLatin1String("08")))
+        return Kind::ConnectionLost;
+    if (s.startsWith(QLatin1String("23")))
+        return Kind::Constraint;
+    if (s == QLatin1String("22001"))
+        return Kind::Truncation;
+    if (s.startsWith(QLatin1String("22")))
+        return Kind::Conversion;
+    if (s == QLatin1String("40001"))
+        return Kind::Busy;
+    return Kind::Other;
+}
+
+}  // namespace
+
 SqlError::Kind SqlError::kindOfOdbc(const QString& sqlState, int nativeError)
 {
     struct Native {
@@ -27,19 +49,9 @@ SqlError::Kind SqlError::kindOfOdbc(const QString& sqlState, int nativeError)
         if (n.number == nativeError)
             return n.kind;
     const QString s = sqlState.toUpper();
-    if (s.startsWith(QLatin1String("08")))
-        return Kind::ConnectionLost;
     if (s == QLatin1String("HYT00") || s == QLatin1String("HYT01") || s == QLatin1String("S1T00"))
         return Kind::Timeout;
-    if (s.startsWith(QLatin1String("23")))
-        return Kind::Constraint;
-    if (s == QLatin1String("22001"))
-        return Kind::Truncation;
-    if (s.startsWith(QLatin1String("22")))
-        return Kind::Conversion;
-    if (s == QLatin1String("40001"))
-        return Kind::Busy;
-    return Kind::Other;
+    return kindOfStandardState(s);
 }
 
 SqlError::Kind SqlError::kindOfSqlite(int extendedResultCode, const QString& message)
@@ -78,6 +90,22 @@ SqlError::Kind SqlError::kindOfSqlite(int extendedResultCode, const QString& mes
         if (message.startsWith(QLatin1String(c)))
             return Kind::Conversion;
     return Kind::Other;
+}
+
+SqlError::Kind SqlError::kindOfPostgres(const QString& sqlState)
+{
+    const QString s = sqlState.toUpper();
+    if (s == QLatin1String("57P01") || s == QLatin1String("57P02") || s == QLatin1String("57P03"))
+        return Kind::ConnectionLost;  // the server shut down or is starting
+    if (s == QLatin1String("57014"))
+        return Kind::Timeout;
+    if (s == QLatin1String("40P01") || s == QLatin1String("55P03"))
+        return Kind::Busy;  // deadlock victim, lock wait past the limit
+    if (s == QLatin1String("53100"))
+        return Kind::DiskFull;
+    if (s == QLatin1String("25006"))
+        return Kind::ReadOnly;
+    return kindOfStandardState(s);
 }
 
 namespace {
@@ -138,6 +166,13 @@ const Pattern patterns[] = {
     {"^The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION", "COMMIT TRANSACTION 请求没有对应的 BEGIN TRANSACTION。"},
     {"^The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION", "ROLLBACK TRANSACTION 请求没有对应的 BEGIN TRANSACTION。"},
     {"^T-SQL construct not supported by the embedded database: (.*)$", "内置数据库不支持此 T-SQL 语句：%1"},
+    {"^T-SQL construct not supported on PostgreSQL: (.*)$", "PostgreSQL 数据库不支持此 T-SQL 语句：%1"},
+    {"^Transaction \\(Process ID (\\d+)\\) was deadlocked", "事务(进程 ID %1)与另一个进程被死锁在 锁 资源上，并且已被选作死锁牺牲品。请重新运行该事务。"},
+    {"^Lock request time out period exceeded", "已超过了锁请求超时时段。"},
+    {"^'([^']*)' is not a recognized built-in function name", "'%1' 不是可以识别的 内置函数名称。"},
+    {"^Divide by zero error encountered", "遇到以零作除数错误。"},
+    {"^Incorrect syntax near the end of the statement", "语句结尾附近有语法错误。"},
+    {"^The data types (.+) and (.+) are incompatible in the (\\S+) operator", "数据类型 %1 和 %2 在 %3 运算符中不兼容。"},
     {"^Row cannot be located for updating", "无法定位要更新的行，某些值可能已在上次读取后被修改。"},
     {"^Field '([^']*)' not found", "找不到字段 '%1'。"},
 };

@@ -4,6 +4,7 @@
 #include "platform/db/SqlLexer.h"
 #include "platform/db/SqliteFiles.h"
 #include "platform/db/SqliteFunctions.h"
+#include "platform/db/StatementCache.h"
 #include "platform/db/TsqlDialect.h"
 
 #include <QDateTime>
@@ -29,205 +30,11 @@ SqlError sqliteError(int code, const QString& message)
     return SqlError(message, SqlError::kindOfSqlite(code, message), QString::number(code), code);
 }
 
-// Translations (and their prepared statements) kept per connection; the
-// cache is emptied when it grows past this many statement texts.
-constexpr int CacheLimit = 400;
-
-struct Compiled {
-    TsqlProgram program;
-    bool shapeUsable = true;                // a shape whose program takes its values as parameters
-    std::vector<sqlite3_stmt*> statements;  // one per step, prepared on first use
-    std::vector<char> ddl;                  // the step changes the schema
-
-    ~Compiled()
-    {
-        for (sqlite3_stmt* s : statements)
-            sqlite3_finalize(s);
-    }
+// A statement SQLite prepared for one step of a translation.
+struct SqlitePrepared : PreparedStep {
+    sqlite3_stmt* statement = nullptr;
+    ~SqlitePrepared() override { sqlite3_finalize(statement); }
 };
-
-bool startsWithWord(const QString& s, const char* w)
-{
-    return s.startsWith(QLatin1String(w), Qt::CaseInsensitive);
-}
-
-// ---- statement shapes ------------------------------------------------------
-// Statements are mostly made by SqlText with their values written in. The
-// literals of a select/insert/update/delete are lifted out into numbered
-// parameters, so that statements differing only in their values share one
-// translation and one prepared statement. Literals whose value matters to
-// the statement's form stay in the text: TOP counts, type widths, ORDER BY /
-// GROUP BY positions, and constants of a plain select list (they name the
-// result column).
-
-struct Shape {
-    QString key;
-    std::vector<Value> values;
-};
-
-using sql::isWord;
-
-bool isTypeWord(QStringView w)
-{
-    static const char* const types[] = {"varchar", "nvarchar", "char", "nchar", "decimal", "numeric", "varbinary", "binary", "top"};
-    for (const char* t : types)
-        if (isWord(w, t))
-            return true;
-    return false;
-}
-
-bool parameterize(const QString& sql, Shape& out)
-{
-    const QStringView text(sql);
-    out.key.clear();
-    out.key.reserve(sql.size());
-    out.values.clear();
-
-    enum class Prev { None, Word, Punct, Literal };
-    Prev prev = Prev::None;
-    QStringView prevText;
-    int depth = 0;
-    int selectListDepth = -1;  // inside "select ... from" at this depth
-    int orderDepth = -1;       // inside "order by" / "group by" at this depth
-    int typeParenDepth = -1;   // inside "varchar(...)", "top (...)"
-    bool insert = false;
-    bool firstWord = true;
-
-    auto note = [&](Prev kind, QStringView t) {
-        prevText = t;
-        prev = kind;
-    };
-    auto literalAllowed = [&]() { return !(selectListDepth == depth && !insert); };
-
-    sql::Lexer lexer(text);
-    sql::Lexeme l;
-    int numberEnd = -1;  // end of the number just read
-    while (lexer.next(l)) {
-        const QStringView t = l.text(text);
-        if (l.begin == numberEnd && (l.kind == sql::Lexeme::Word || l.kind == sql::Lexeme::Number))
-            return false;  // "1abc", "1.2.3": odd text, kept whole
-        switch (l.kind) {
-        case sql::Lexeme::Space:
-        case sql::Lexeme::Comment:
-            if (!l.closed)
-                return false;
-            if (!out.key.isEmpty() && !out.key.endsWith(QLatin1Char(' ')))
-                out.key += QLatin1Char(' ');
-            continue;
-        case sql::Lexeme::Parameter:
-        case sql::Lexeme::Binary:
-            return false;  // the caller's own parameters; binary literals stay in the text
-        case sql::Lexeme::String:
-            if (!l.closed)
-                return false;
-            if (literalAllowed()) {
-                out.values.emplace_back(sql::stringValue(text, l));
-                out.key += QLatin1Char('?') + QString::number(out.values.size());
-            } else {
-                out.key += t;
-            }
-            note(Prev::Literal, QStringView());
-            continue;
-        case sql::Lexeme::Name:
-            if (!l.closed)
-                return false;
-            out.key += t;
-            note(Prev::Word, t);
-            continue;
-        case sql::Lexeme::Number: {
-            if (t.contains(QLatin1Char('e')) || t.contains(QLatin1Char('E')))
-                return false;  // exponents: keep the whole text
-            numberEnd = l.end;
-            bool param = false;
-            if (literalAllowed() && orderDepth != depth && typeParenDepth != depth) {
-                if (prev == Prev::Punct)
-                    param = prevText != QLatin1String(")") && prevText != QLatin1String("-") && prevText != QLatin1String("+")
-                        && prevText != QLatin1String("*") && prevText != QLatin1String("/") && prevText != QLatin1String("%");
-                else if (prev == Prev::Word)
-                    param = isWord(prevText, "then") || isWord(prevText, "else") || isWord(prevText, "when")
-                        || isWord(prevText, "between") || isWord(prevText, "and") || isWord(prevText, "or")
-                        || (isWord(prevText, "select") && insert);
-            }
-            if (param) {
-                bool ok = false;
-                if (t.contains(QLatin1Char('.'))) {
-                    const double d = t.toDouble(&ok);
-                    if (!ok)
-                        return false;
-                    out.values.emplace_back(d);
-                } else {
-                    const qint64 v = t.toLongLong(&ok);
-                    if (!ok)
-                        return false;
-                    out.values.emplace_back(v);
-                }
-                out.key += QLatin1Char('?') + QString::number(out.values.size());
-            } else {
-                out.key += t;
-            }
-            note(Prev::Literal, QStringView());
-            continue;
-        }
-        case sql::Lexeme::Word:
-        case sql::Lexeme::Variable: {
-            out.key += t;
-            if (t.size() > 8 || t.size() < 2) {
-                if (firstWord)
-                    return false;
-                note(Prev::Word, t);
-                continue;
-            }
-            if (firstWord) {
-                firstWord = false;
-                insert = isWord(t, "insert");
-                if (!insert && !isWord(t, "select") && !isWord(t, "update") && !isWord(t, "delete"))
-                    return false;
-            }
-            if (isWord(t, "select")) {
-                selectListDepth = depth;
-            } else if (isWord(t, "from") || isWord(t, "where")) {
-                if (selectListDepth == depth)
-                    selectListDepth = -1;
-            } else if (isWord(t, "into")) {
-                if (selectListDepth == depth)
-                    return false;  // select ... into: a table is made from the statement
-            } else if (isWord(t, "by") && (isWord(prevText, "order") || isWord(prevText, "group"))) {
-                orderDepth = depth;
-            }
-            if (orderDepth == depth && (isWord(t, "having") || isWord(t, "limit") || isWord(t, "union") || isWord(t, "select")))
-                orderDepth = -1;
-            if (isWord(t, "create") || isWord(t, "drop") || isWord(t, "alter") || isWord(t, "truncate") || isWord(t, "exec")
-                || isWord(t, "declare") || isWord(t, "begin") || isWord(t, "commit") || isWord(t, "rollback"))
-                return false;
-            note(Prev::Word, t);
-            continue;
-        }
-        case sql::Lexeme::Punct:
-            break;
-        }
-        const QChar c = t.front();
-        if (c == QLatin1Char('(')) {
-            ++depth;
-            if (prev == Prev::Word && isTypeWord(prevText))
-                typeParenDepth = depth;
-        } else if (c == QLatin1Char(')')) {
-            if (typeParenDepth == depth)
-                typeParenDepth = -1;
-            if (orderDepth == depth)
-                orderDepth = -1;
-            if (selectListDepth == depth)
-                selectListDepth = -1;
-            --depth;
-        } else if (c == QLatin1Char(';')) {
-            insert = false;
-            firstWord = true;
-            selectListDepth = orderDepth = -1;
-        }
-        out.key += t;
-        note(Prev::Punct, t);
-    }
-    return !out.values.empty();
-}
 
 std::atomic<BusyWaitObserver*> g_busyObserver{nullptr};
 
@@ -260,7 +67,7 @@ struct SqliteConnection::Impl {
     int depth = 0;
     int ungroupedSync = -1;  // the synchronous setting before commits were grouped; -1: not grouped
     Value identity;
-    QHash<QString, std::shared_ptr<Compiled>> cache;
+    StatementCache cache{TsqlTarget::Sqlite};
     QHash<QString, std::vector<ColumnInfo>> columns;
 
     // Waiting for another connection's write lock (see busyHandler).
@@ -346,35 +153,6 @@ struct SqliteConnection::Impl {
             sqlite3_free(err);
             throw error(sqlite3_extended_errcode(db), msg);
         }
-    }
-
-    std::shared_ptr<Compiled> compile(const QString& sql, bool shape = false)
-    {
-        auto it = cache.constFind(sql);
-        if (it != cache.constEnd())
-            return it.value();
-        auto c = std::make_shared<Compiled>();
-        if (shape) {
-            try {
-                c->program = TsqlDialect::translate(sql);
-            } catch (const SqlError&) {
-                c->shapeUsable = false;  // the statement's own text decides (and reports)
-            }
-            for (const TsqlStep& st : c->program.steps)
-                if (st.kind != TsqlStep::Kind::Sql)
-                    c->shapeUsable = false;
-        } else {
-            c->program = TsqlDialect::translate(sql);
-        }
-        c->statements.assign(c->program.steps.size(), nullptr);
-        for (const TsqlStep& s : c->program.steps)
-            c->ddl.push_back(s.kind == TsqlStep::Kind::SelectInto
-                             || (s.kind == TsqlStep::Kind::Sql
-                                 && (startsWithWord(s.sql, "create") || startsWithWord(s.sql, "drop") || startsWithWord(s.sql, "alter"))));
-        if (cache.size() >= CacheLimit)
-            cache.clear();
-        cache.insert(sql, c);
-        return c;
     }
 
     sqlite3_stmt* prepare(const QString& sql, unsigned flags)
@@ -529,15 +307,9 @@ struct SqliteConnection::Impl {
         columns.clear();
     }
 
-    // Where the rows of a program go.
-    struct Output {
-        ResultSet* last = nullptr;                    // the last result set
-        std::vector<StatementResult>* all = nullptr;  // every result set and row count, in order
-        bool firstRowOnly = false;  // the first result set decides: one row into `last`, then stop
-    };
+    using Output = SqliteConnection::Output;
     int execute(const QString& sql, const std::vector<Value>* params, const Output& out);
-    int runProgram(Compiled& c, const std::vector<Value>* params, bool numbered, const Output& out);
-    Shape shape;  // scratch, reused between statements
+    int runProgram(CompiledStatement& c, const std::vector<Value>* params, bool numbered, const Output& out);
 };
 
 std::vector<ColumnInfo> SqliteConnection::Impl::tableColumns(const QString& tableText)
@@ -660,22 +432,13 @@ int SqliteConnection::Impl::execute(const QString& sql, const std::vector<Value>
 {
     requireOpen();
     CallScope scope(*this);
-    if (!params && parameterize(sql, shape)) {
-        const std::shared_ptr<Compiled> c = compile(shape.key, true);
-        if (c->shapeUsable) {
-            const std::vector<Value> values = std::move(shape.values);
-            return runProgram(*c, &values, true, out);
-        }
-    }
-    const std::shared_ptr<Compiled> c = compile(sql);
-    if (params && (c->program.steps.size() != 1 || c->program.steps.front().kind != TsqlStep::Kind::Sql))
-        throw SqlError(QStringLiteral("Parameters can be given to a single statement only."));
-    return runProgram(*c, params, false, out);
+    const StatementCache::Plan plan = cache.plan(sql, params);
+    return runProgram(*plan.compiled, plan.bound(), plan.numbered, out);
 }
 
-int SqliteConnection::Impl::runProgram(Compiled& compiled, const std::vector<Value>* params, bool numbered, const Output& out)
+int SqliteConnection::Impl::runProgram(CompiledStatement& compiled, const std::vector<Value>* params, bool numbered, const Output& out)
 {
-    Compiled* c = &compiled;
+    CompiledStatement* c = &compiled;
     const auto& steps = c->program.steps;
     int changes = 0;
     ResultSet scratch;
@@ -689,9 +452,12 @@ int SqliteConnection::Impl::runProgram(Compiled& compiled, const std::vector<Val
         case TsqlStep::Kind::SelectInto:
         case TsqlStep::Kind::Sql: break;
         }
-        sqlite3_stmt*& st = c->statements[i];
-        if (!st)
-            st = prepare(step.sql, c->ddl[i] ? 0 : SQLITE_PREPARE_PERSISTENT);
+        if (!c->prepared[i]) {
+            auto p = std::make_unique<SqlitePrepared>();
+            p->statement = prepare(step.sql, step.ddl ? 0 : SQLITE_PREPARE_PERSISTENT);
+            c->prepared[i] = std::move(p);
+        }
+        sqlite3_stmt* st = static_cast<SqlitePrepared&>(*c->prepared[i]).statement;
         if (step.kind == TsqlStep::Kind::SelectInto) {
             selectInto(step, st);
             changes = sqlite3_changes(db);
@@ -714,25 +480,24 @@ int SqliteConnection::Impl::runProgram(Compiled& compiled, const std::vector<Val
         } catch (...) {
             if (step.isInsert)
                 identity = Value();
-            if (c->ddl[i])
+            if (step.ddl)
                 columns.clear();
             throw;
         }
         if (out.all) {
             if (hasColumns)
                 out.all->push_back({true, scratch, int(scratch.rows.size())});
-            else if (!c->ddl[i] && !sqlite3_stmt_readonly(st))
+            else if (!step.ddl && !sqlite3_stmt_readonly(st))
                 out.all->push_back({false, {}, n});
         }
         if (rowsWanted && out.last)
             *out.last = std::move(scratch);
         if (stopHere)
             return 0;
-        if (c->ddl[i]) {
+        if (step.ddl) {
             columns.clear();
             // A statement prepared against the old schema is prepared again next time.
-            sqlite3_finalize(st);
-            st = nullptr;
+            c->prepared[i].reset();
         }
         if (step.isInsert)
             identity = (n > 0 && hasIdentity(step.table)) ? Value(qint64(sqlite3_last_insert_rowid(db))) : Value();
@@ -922,42 +687,9 @@ bool SqliteConnection::isOpen() const
     return d->db != nullptr;
 }
 
-int SqliteConnection::execute(const QString& sql)
+int SqliteConnection::run(const QString& sql, const std::vector<Value>* params, const Output& out)
 {
-    return d->execute(sql, nullptr, {});
-}
-
-int SqliteConnection::execute(const QString& sql, const std::vector<Value>& params)
-{
-    return d->execute(sql, &params, {});
-}
-
-ResultSet SqliteConnection::query(const QString& sql)
-{
-    ResultSet rs;
-    d->execute(sql, nullptr, {&rs});
-    return rs;
-}
-
-ResultSet SqliteConnection::query(const QString& sql, const std::vector<Value>& params)
-{
-    ResultSet rs;
-    d->execute(sql, &params, {&rs});
-    return rs;
-}
-
-bool SqliteConnection::exists(const QString& sql)
-{
-    ResultSet rs;
-    d->execute(sql, nullptr, {&rs, nullptr, true});
-    return !rs.isEmpty();
-}
-
-std::vector<StatementResult> SqliteConnection::executeBatch(const QString& sql)
-{
-    std::vector<StatementResult> all;
-    d->execute(sql, nullptr, {nullptr, &all});
-    return all;
+    return d->execute(sql, params, out);
 }
 
 void SqliteConnection::executeNative(const QString& sql)
@@ -965,6 +697,22 @@ void SqliteConnection::executeNative(const QString& sql)
     d->requireOpen();
     d->columns.clear();
     d->exec(sql.toUtf8().constData());
+}
+
+ResultSet SqliteConnection::queryNative(const QString& sql)
+{
+    d->requireOpen();
+    Impl::CallScope scope(*d);
+    sqlite3_stmt* st = d->prepare(sql, 0);
+    ResultSet rs;
+    try {
+        d->run(st, &rs);
+    } catch (...) {
+        sqlite3_finalize(st);
+        throw;
+    }
+    sqlite3_finalize(st);
+    return rs;
 }
 
 void SqliteConnection::beginTransaction() { d->begin(); }
@@ -991,7 +739,7 @@ QString SqliteConnection::path() const
 
 void SqliteConnection::setServerTime(const QDateTime& fixed)
 {
-    sqlfn::setFixedNow(fixed.isValid() ? fixed.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toUtf8() : QByteArray());
+    setFixedServerTime(fixed);
 }
 
 void SqliteConnection::groupCommits(bool on)

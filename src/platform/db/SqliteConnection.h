@@ -16,7 +16,7 @@
 // with kind Busy and nothing written.
 #pragma once
 
-#include "platform/db/Connection.h"
+#include "platform/db/TranslatingConnection.h"
 
 #include <memory>
 
@@ -49,7 +49,7 @@ struct SqliteOptions {
     }
 };
 
-class SqliteConnection : public Connection {
+class SqliteConnection : public TranslatingConnection {
 public:
     // A missing file is created (building and test databases).
     explicit SqliteConnection(const QString& path, int busyTimeoutMs = DefaultBusyTimeoutMs);
@@ -59,13 +59,6 @@ public:
     void open() override;
     void close() override;
     bool isOpen() const override;
-
-    int execute(const QString& sql) override;
-    int execute(const QString& sql, const std::vector<Value>& params) override;
-    ResultSet query(const QString& sql) override;
-    ResultSet query(const QString& sql, const std::vector<Value>& params) override;
-    bool exists(const QString& sql) override;
-    std::vector<StatementResult> executeBatch(const QString& sql) override;
 
     void beginTransaction() override;
     void commit() override;
@@ -82,7 +75,8 @@ public:
 
     // Runs native SQLite text unchanged (several statements allowed), for
     // the parts of a script written for this backend only (e.g. triggers).
-    void executeNative(const QString& sql);
+    void executeNative(const QString& sql) override;
+    ResultSet queryNative(const QString& sql) override;
 
     QString path() const;
     // Opened read-only (the file or its folder is not writable).
@@ -97,13 +91,16 @@ public:
     // The embedded server's clock, which getdate() reads: the workstation's
     // clock, or a fixed moment (tests of what happens at a given server
     // time); an invalid QDateTime restores the workstation's clock. It holds
-    // for every embedded connection of the process.
+    // for every connection of the process (setFixedServerTime).
     static void setServerTime(const QDateTime& fixed);
 
     // The raw handle (open connections only), for tools and benchmarks.
     sqlite3* handle() const;
 
     struct Impl;
+
+protected:
+    int run(const QString& sql, const std::vector<Value>* params, const Output& out) override;
 
 private:
     std::unique_ptr<Impl> d;

@@ -1,5 +1,6 @@
 // CREATE TABLE: column types, identities, keys, defaults, the varchar width
-// checks and the triggers that keep stored values in one shape.
+// checks, and for SQLite the triggers that keep stored values in one shape,
+// for PostgreSQL the comments that keep the declared types.
 #include "platform/db/TsqlInternal.h"
 
 namespace tj::db::tsql {
@@ -119,7 +120,7 @@ void skipStorageClauses(const Tokens& ts, int& i)
     }
 }
 
-ColumnDef parseColumn(const Tokens& ts, int a, int b, const QString& table)
+ColumnDef parseColumn(Target target, const Tokens& ts, int a, int b, const QString& table)
 {
     ColumnDef c;
     c.name = ts[a].text;
@@ -134,6 +135,8 @@ ColumnDef parseColumn(const Tokens& ts, int a, int b, const QString& table)
             unsupported(QStringLiteral("unbalanced type of column %1").arg(c.name));
         if (ts[i + 1].kind == Token::Number)
             c.width = ts[i + 1].text.toInt();
+        if (i + 3 < close && ts[i + 2].isPunct(",") && ts[i + 3].kind == Token::Number)
+            c.scale = ts[i + 3].text.toInt();
         i = close + 1;
     }
     while (i < b) {
@@ -165,7 +168,7 @@ ColumnDef parseColumn(const Tokens& ts, int a, int b, const QString& table)
             }
             if (e <= i || e > b)
                 unsupported(QStringLiteral("DEFAULT of column %1").arg(c.name));
-            c.defaultExpr = renderExpr(ts, i, e, false);
+            c.defaultExpr = renderExpr(target, ts, i, e, false);
             i = e;
         } else if (t.is("primary") && i + 1 < b && ts[i + 1].is("key")) {
             c.primaryKey = true;
@@ -179,13 +182,13 @@ ColumnDef parseColumn(const Tokens& ts, int a, int b, const QString& table)
                 ++i;
         } else if (t.is("check") && i + 1 < b && ts[i + 1].isPunct("(")) {
             const int close = matchParen(ts, i + 1);
-            c.checks << QStringLiteral("CHECK ") + renderExpr(ts, i + 1, close + 1, true);
+            c.checks << QStringLiteral("CHECK ") + renderExpr(target, ts, i + 1, close + 1, true);
             i = close + 1;
         } else if (t.is("references") && i + 1 < b) {
             int e = i + 2;
             if (e < b && ts[e].isPunct("("))
                 e = matchParen(ts, e) + 1;
-            c.references = render(ts, i, e);
+            c.references = render(target, ts, i, e);
             i = e;
         } else if (t.is("rowguidcol") || t.is("sparse") || t.is("filestream")) {
             unsupported(t.text.toUpper());
@@ -196,7 +199,33 @@ ColumnDef parseColumn(const Tokens& ts, int a, int b, const QString& table)
     return c;
 }
 
-QString renderColumn(const ColumnDef& c, const QString& table, bool asPrimaryKey)
+namespace {
+
+// The parts of a column definition both databases write alike.
+void appendNullUniqueDefault(QString& s, const ColumnDef& c)
+{
+    if (c.notNull || c.identity)
+        s += QStringLiteral(" NOT NULL");
+    if (c.unique)
+        s += QStringLiteral(" UNIQUE");
+    if (!c.defaultExpr.isEmpty())
+        s += QStringLiteral(" DEFAULT ") + c.defaultExpr;
+}
+
+void appendChecksAndReferences(QString& s, const ColumnDef& c)
+{
+    for (const QString& ch : c.checks)
+        s += QLatin1Char(' ') + ch;
+    if (!c.references.isEmpty())
+        s += QLatin1Char(' ') + c.references;
+}
+
+bool isCharType(const QString& t)
+{
+    return t == QLatin1String("varchar") || t == QLatin1String("nvarchar") || t == QLatin1String("char") || t == QLatin1String("nchar");
+}
+
+QString renderSqliteColumn(const ColumnDef& c, const QString& table, bool asPrimaryKey)
 {
     bool isText = false;
     QString s = quoteName(c.name) + QLatin1Char(' ');
@@ -210,12 +239,7 @@ QString renderColumn(const ColumnDef& c, const QString& table, bool asPrimaryKey
         if (asPrimaryKey)
             s += QStringLiteral(" PRIMARY KEY");
     }
-    if (c.notNull || c.identity)
-        s += QStringLiteral(" NOT NULL");
-    if (c.unique)
-        s += QStringLiteral(" UNIQUE");
-    if (!c.defaultExpr.isEmpty())
-        s += QStringLiteral(" DEFAULT ") + c.defaultExpr;
+    appendNullUniqueDefault(s, c);
     if (c.baseType.contains(QLatin1String("date")))
         s += QStringLiteral(" COLLATE tj_datetime");
     if (isText) {
@@ -228,15 +252,58 @@ QString renderColumn(const ColumnDef& c, const QString& table, bool asPrimaryKey
                      .arg(quoteString(table), quoteString(c.name));
         }
     }
-    for (const QString& ch : c.checks)
-        s += QLatin1Char(' ') + ch;
-    if (!c.references.isEmpty())
-        s += QLatin1Char(' ') + c.references;
+    appendChecksAndReferences(s, c);
     return s;
 }
 
-void translateCreateTable(const Tokens& ts, int nameAt, TsqlProgram& prog)
+// A PostgreSQL column: the domains of the support functions give text the
+// case-insensitive collation, money four decimals, bits 0 and 1 and
+// date-times milliseconds; the width of a varchar is checked in GBK bytes.
+QString renderPostgresColumn(const ColumnDef& c, const QString& table)
 {
+    const QString type = postgresType(c.baseType, c.width, c.scale);
+    if (type.isEmpty())
+        unsupported(QStringLiteral("column type %1").arg(c.baseType));
+    const QString name = quoteName(Target::Postgres, c.name);
+    QString s = name + QLatin1Char(' ') + type;
+    if (isCharType(c.baseType) && c.collation.contains(QLatin1String("_CS_"), Qt::CaseInsensitive))
+        s += QStringLiteral(" COLLATE chinese_prc_cs_as");
+    if (c.identity)
+        s += QStringLiteral(" GENERATED BY DEFAULT AS IDENTITY");
+    appendNullUniqueDefault(s, c);
+    if (isCharType(c.baseType) && c.width > 0) {
+        // Text whose UTF-8 fits fits in GBK too (a character never takes
+        // more GBK bytes than UTF-8 bytes); only longer text is measured.
+        const bool chars = c.baseType.startsWith(QLatin1Char('n'));
+        s += QStringLiteral(" CHECK (octet_length(%1) <= %2 OR tj_width(%1, %2, %3, %4, %5))")
+                 .arg(name).arg(c.width).arg(chars ? 1 : 0)
+                 .arg(quoteString(table.toLower()), quoteString(c.name.toLower()));
+    }
+    appendChecksAndReferences(s, c);
+    return s;
+}
+
+}  // namespace
+
+QString renderColumn(Target target, const ColumnDef& c, const QString& table, bool asPrimaryKey)
+{
+    return target == Target::Postgres ? renderPostgresColumn(c, table) : renderSqliteColumn(c, table, asPrimaryKey);
+}
+
+QStringList columnComments(Target target, const ColumnDef& c, const QString& table)
+{
+    // PostgreSQL keeps no width for the text domain: the declared type is
+    // kept in the column's comment, where the table's column list reads it.
+    if (target != Target::Postgres || !isCharType(c.baseType) || c.width <= 0)
+        return {};
+    return {QStringLiteral("COMMENT ON COLUMN %1.%2 IS '%3(%4)'")
+                .arg(quoteName(target, table), quoteName(target, c.name), c.baseType)
+                .arg(c.width)};
+}
+
+void translateCreateTable(Target target, const Tokens& ts, int nameAt, TsqlProgram& prog)
+{
+    const bool pg = target == Target::Postgres;
     TableDef def;
     def.name = TsqlDialect::tableName(ts[nameAt].text);
     def.temp = def.name.startsWith(QLatin1Char('#'));
@@ -249,10 +316,14 @@ void translateCreateTable(const Tokens& ts, int nameAt, TsqlProgram& prog)
 
     QStringList tableConstraints;
     QStringList pkColumns;
+    QString pkName;
     for (auto [a, b] : splitCommas(ts, open + 1, close)) {
         int i = a;
-        if (ts[i].is("constraint"))
+        QString constraintName;
+        if (ts[i].is("constraint")) {
+            constraintName = i + 1 < b ? ts[i + 1].text : QString();
             i += 2;
+        }
         if (i < b && ts[i].is("primary") && i + 1 < b && ts[i + 1].is("key")) {
             int k = i + 2;
             if (k < b && (ts[k].is("clustered") || ts[k].is("nonclustered")))
@@ -260,6 +331,7 @@ void translateCreateTable(const Tokens& ts, int nameAt, TsqlProgram& prog)
             if (!(k < b && ts[k].isPunct("(")))
                 unsupported(QStringLiteral("PRIMARY KEY without columns in %1").arg(def.name));
             pkColumns = nameList(ts, k);
+            pkName = constraintName;
             int e = matchParen(ts, k) + 1;
             skipStorageClauses(ts, e);
             continue;
@@ -270,22 +342,51 @@ void translateCreateTable(const Tokens& ts, int nameAt, TsqlProgram& prog)
                 ++k;
             QStringList cols = nameList(ts, k);
             for (QString& c : cols)
-                c = quoteName(c);
+                c = quoteName(target, c);
             tableConstraints << QStringLiteral("UNIQUE (%1)").arg(cols.join(QStringLiteral(", ")));
             continue;
         }
         if (i < b && (ts[i].is("check") || ts[i].is("foreign"))) {
-            tableConstraints << renderExpr(ts, i, b, true);
+            tableConstraints << renderExpr(target, ts, i, b, true);
             continue;
         }
         if (i != a)
             unsupported(QStringLiteral("constraint in %1").arg(def.name));
-        def.columns.push_back(parseColumn(ts, a, b, def.name));
+        def.columns.push_back(parseColumn(target, ts, a, b, def.name));
     }
     int after = close + 1;
     skipStorageClauses(ts, after);
     if (after < int(ts.size()) && !ts[after].isPunct(";"))
         unsupported(QStringLiteral("'%1' after CREATE TABLE %2").arg(ts[after].text, def.name));
+
+    if (pg) {
+        // The keys as declared: PostgreSQL needs no rowid of its own.
+        QStringList parts;
+        QStringList comments;
+        QStringList keys = pkColumns;
+        for (const ColumnDef& c : def.columns) {
+            parts << renderColumn(target, c, def.name, false);
+            comments << columnComments(target, c, def.name);
+            if (pkColumns.isEmpty() && c.primaryKey)
+                keys << c.name;
+        }
+        if (!keys.isEmpty()) {
+            QStringList cols;
+            for (const QString& c : keys)
+                cols << quoteName(target, c);
+            parts << (pkName.isEmpty() || def.temp ? QString() : QStringLiteral("CONSTRAINT %1 ").arg(quoteName(target, pkName)))
+                         + QStringLiteral("PRIMARY KEY (%1)").arg(cols.join(QStringLiteral(", ")));
+        }
+        parts << tableConstraints;
+        TsqlStep create;
+        create.ddl = true;
+        create.sql = QStringLiteral("CREATE %1TABLE %2 (%3)")
+                         .arg(def.temp ? QStringLiteral("TEMP ") : QString(), quoteName(target, def.name), parts.join(QStringLiteral(", ")));
+        for (const QString& c : comments)
+            create.sql += QStringLiteral("; ") + c;
+        prog.steps.push_back(create);
+        return;
+    }
 
     const ColumnDef* identity = nullptr;
     for (const ColumnDef& c : def.columns)
@@ -294,7 +395,7 @@ void translateCreateTable(const Tokens& ts, int nameAt, TsqlProgram& prog)
     QStringList parts;
     for (const ColumnDef& c : def.columns) {
         const bool singlePk = !identity && pkColumns.size() == 1 && pkColumns.front().compare(c.name, Qt::CaseInsensitive) == 0;
-        parts << renderColumn(c, def.name, singlePk || (!identity && c.primaryKey));
+        parts << renderColumn(target, c, def.name, singlePk || (!identity && c.primaryKey));
     }
     if (pkColumns.size() > 1 || (identity && !pkColumns.isEmpty()
                                  && !(pkColumns.size() == 1 && pkColumns.front().compare(identity->name, Qt::CaseInsensitive) == 0))) {
@@ -307,6 +408,7 @@ void translateCreateTable(const Tokens& ts, int nameAt, TsqlProgram& prog)
     parts << tableConstraints;
 
     TsqlStep create;
+    create.ddl = true;
     create.sql = QStringLiteral("CREATE %1TABLE %2 (%3)")
                      .arg(def.temp ? QStringLiteral("TEMP ") : QString(), quoteName(def.name), parts.join(QStringLiteral(", ")));
     prog.steps.push_back(create);
@@ -314,6 +416,7 @@ void translateCreateTable(const Tokens& ts, int nameAt, TsqlProgram& prog)
         const QString trig = normalizationTrigger(def, ins);
         if (!trig.isEmpty()) {
             TsqlStep s;
+            s.ddl = true;
             s.sql = trig;
             prog.steps.push_back(s);
         }

@@ -236,8 +236,67 @@ Tokens rewriteUpdateFrom(const Tokens& ts, int fromAt)
     return out;
 }
 
-void translateStatement(Tokens ts, TsqlProgram& prog)
+// PostgreSQL names a computed column "?column?"; SQL Server leaves it
+// without a name and SQLite names it by its text. Computed columns of the
+// outermost select list are named by their T-SQL text, so that a data set
+// can still tell them apart by name.
+void nameComputedColumns(Tokens& ts)
 {
+    const int n = int(ts.size());
+    int j = 1;
+    if (j < n && (ts[j].is("distinct") || ts[j].is("all")))
+        ++j;
+    if (j < n && ts[j].is("top")) {
+        ++j;
+        if (j < n && ts[j].isPunct("("))
+            j = matchParen(ts, j) + 1;
+        else
+            ++j;
+        if (j <= 0)
+            return;
+        if (j < n && ts[j].is("percent"))
+            ++j;
+    }
+    int end = n;
+    int depth = 0;
+    for (int k = j; k < n; ++k) {
+        depth += ts[k].isPunct("(") ? 1 : ts[k].isPunct(")") ? -1 : 0;
+        if (depth == 0 && (ts[k].isAny({"from", "into", "where", "group", "order", "having", "union", "except", "intersect"}) || ts[k].isPunct(";"))) {
+            end = k;
+            break;
+        }
+    }
+    const auto items = splitCommas(ts, j, end);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        const auto [a, b] = *it;
+        if (b <= a)
+            continue;
+        bool plainName = true;  // * , t.* , name , t.name
+        for (int k = a; k < b; ++k) {
+            const bool nameAt = (k - a) % 2 == 0;
+            if (nameAt ? !(ts[k].isName() || ts[k].isPunct("*")) : !ts[k].isPunct("."))
+                plainName = false;
+        }
+        if (plainName && (b - a) % 2 == 1)
+            continue;
+        if (b - a >= 2 && (ts[b - 2].is("as") || (isPlainName(ts[b - 1]) && !ts[b - 2].isPunct(".")
+                                                   && (ts[b - 2].kind != Token::Punct || ts[b - 2].isPunct(")")))))
+            continue;  // named by its alias
+        QByteArray name = render(Target::Sqlite, ts, a, b).toUtf8();
+        if (name.size() > 63) {
+            name.truncate(63);
+            while (!name.isEmpty() && (uchar(name.back()) & 0xC0) == 0x80)
+                name.chop(1);
+            if (!name.isEmpty() && uchar(name.back()) >= 0xC0)
+                name.chop(1);
+        }
+        ts.insert(ts.begin() + b, {Token{Token::Word, QStringLiteral("AS")}, Token{Token::Raw, quoteName(QString::fromUtf8(name))}});
+    }
+}
+
+void translateStatement(Target target, Tokens ts, TsqlProgram& prog)
+{
+    const bool pg = target == Target::Postgres;
     collapseQualifiedNames(ts);
     while (!ts.empty() && ts.back().isPunct(";"))
         ts.pop_back();
@@ -257,7 +316,7 @@ void translateStatement(Tokens ts, TsqlProgram& prog)
             // "set nocount on" takes three words; anything after it is the next statement.
             int rest = ts[1].is("transaction") ? 5 : 3;
             if (n > rest)
-                translateStatement(Tokens(ts.begin() + rest, ts.end()), prog);
+                translateStatement(target, Tokens(ts.begin() + rest, ts.end()), prog);
             return;
         }
         unsupported(QStringLiteral("SET %1").arg(n >= 2 ? ts[1].text : QString()));
@@ -297,7 +356,8 @@ void translateStatement(Tokens ts, TsqlProgram& prog)
         const QString kind = ts[dropAt + 1].text.toUpper();
         const QString name = TsqlDialect::tableName(ts[dropAt + 2].text);
         TsqlStep s;
-        s.sql = QStringLiteral("DROP %1 IF EXISTS %2").arg(kind, quoteName(name));
+        s.ddl = true;
+        s.sql = QStringLiteral("DROP %1 IF EXISTS %2").arg(kind, quoteName(target, name));
         prog.steps.push_back(s);
         return;
     }
@@ -318,10 +378,11 @@ void translateStatement(Tokens ts, TsqlProgram& prog)
                 continue;
             if (ts[1].is("index") && i + 2 < n && ts[i + 1].isPunct("."))
                 i += 2;  // table.index
-            names << quoteName(TsqlDialect::tableName(ts[i].text));
+            names << quoteName(target, TsqlDialect::tableName(ts[i].text));
         }
         for (const QString& nm : names) {
             TsqlStep s;
+            s.ddl = true;
             s.sql = QStringLiteral("DROP %1 %2%3").arg(ts[1].text.toUpper(), ifExists, nm);
             prog.steps.push_back(s);
         }
@@ -341,7 +402,7 @@ void translateStatement(Tokens ts, TsqlProgram& prog)
         if (i < n && ts[i].is("table")) {
             if (i + 1 >= n)
                 unsupported(QStringLiteral("CREATE TABLE without a name"));
-            translateCreateTable(ts, i + 1, prog);
+            translateCreateTable(target, ts, i + 1, prog);
             return;
         }
         bool unique = false;
@@ -363,7 +424,7 @@ void translateStatement(Tokens ts, TsqlProgram& prog)
             const int close = matchParen(ts, open);
             QStringList cols;
             for (auto [a, b] : splitCommas(ts, open + 1, close)) {
-                QString c = quoteName(ts[a].text);
+                QString c = quoteName(target, ts[a].text);
                 if (a + 1 < b && ts[a + 1].is("desc"))
                     c += QStringLiteral(" DESC");
                 cols << c;
@@ -372,19 +433,22 @@ void translateStatement(Tokens ts, TsqlProgram& prog)
             skipStorageClauses(ts, e);
             if (e < n)
                 unsupported(QStringLiteral("'%1' after CREATE INDEX").arg(ts[e].text));
-            const bool temp = table.startsWith(QLatin1Char('#'));
+            // SQLite names the schema of a temporary table's index; PostgreSQL puts it beside its table.
+            const bool temp = !pg && table.startsWith(QLatin1Char('#'));
             TsqlStep s;
+            s.ddl = true;
             s.sql = QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
                         .arg(unique ? QStringLiteral("UNIQUE ") : QString(), temp ? QStringLiteral("temp.") : QString(),
-                             quoteName(index), quoteName(table), cols.join(QStringLiteral(", ")));
+                             quoteName(target, index), quoteName(target, table), cols.join(QStringLiteral(", ")));
             prog.steps.push_back(s);
             return;
         }
         if (i < n && ts[i].is("view") && i + 2 < n && ts[i + 2].is("as")) {
             Tokens body(ts.begin() + i + 3, ts.end());
-            rewriteExpressions(body, true);
+            rewriteExpressions(target, body, true);
             TsqlStep s;
-            s.sql = QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteName(TsqlDialect::tableName(ts[i + 1].text)), render(body));
+            s.ddl = true;
+            s.sql = QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteName(target, TsqlDialect::tableName(ts[i + 1].text)), render(target, body));
             prog.steps.push_back(s);
             return;
         }
@@ -396,11 +460,14 @@ void translateStatement(Tokens ts, TsqlProgram& prog)
             && !ts[4].is("unique") && !ts[4].is("check") && !ts[4].is("default") && !ts[4].is("foreign")) {
             const QString table = TsqlDialect::tableName(ts[2].text);
             for (auto [a, b] : splitCommas(ts, 4, n)) {
-                const ColumnDef c = parseColumn(ts, a, b, table);
+                const ColumnDef c = parseColumn(target, ts, a, b, table);
                 if (c.identity || c.primaryKey)
                     unsupported(QStringLiteral("ALTER TABLE ADD of a key column"));
                 TsqlStep s;
-                s.sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(table), renderColumn(c, table, false));
+                s.ddl = true;
+                s.sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(target, table), renderColumn(target, c, table, false));
+                for (const QString& comment : columnComments(target, c, table))
+                    s.sql += QStringLiteral("; ") + comment;
                 prog.steps.push_back(s);
             }
             return;
@@ -417,6 +484,12 @@ void translateStatement(Tokens ts, TsqlProgram& prog)
             ts.insert(ts.begin() + 1, Token{Token::Word, QStringLiteral("INTO")}), ++i;
         step.isInsert = true;
         step.table = nameAfter(ts, i);
+        if (i + 1 < int(ts.size()) && ts[i + 1].isPunct("(")) {
+            const int close = matchParen(ts, i + 1);
+            for (auto [a, b] : splitCommas(ts, i + 2, close < 0 ? i + 2 : close))
+                if (b == a + 1 && ts[a].isName())
+                    step.insertColumns << ts[a].text;
+        }
     } else if (first.is("delete")) {
         int i = 1;
         if (i < int(ts.size()) && ts[i].is("from"))
@@ -459,20 +532,24 @@ void translateStatement(Tokens ts, TsqlProgram& prog)
                 s.table = TsqlDialect::tableName(ts[k + 1].text);
                 Tokens sel(ts.begin(), ts.begin() + k);
                 sel.insert(sel.end(), ts.begin() + k + 2, ts.end());
-                rewriteExpressions(sel, true);
-                s.sql = render(sel);
+                if (pg)
+                    nameComputedColumns(sel);
+                rewriteExpressions(target, sel, true);
+                s.sql = render(target, sel);
                 prog.steps.push_back(s);
                 return;
             }
         }
         step.returnsRows = true;
+        if (pg)
+            nameComputedColumns(ts);
     } else if (first.isPunct("(") || first.is("with") || first.is("values")) {
         step.returnsRows = true;
     } else {
         unsupported(QStringLiteral("statement %1").arg(first.text.toUpper()));
     }
-    rewriteExpressions(ts, true);
-    step.sql = render(ts);
+    rewriteExpressions(target, ts, true);
+    step.sql = render(target, ts);
     prog.steps.push_back(step);
 }
 
@@ -569,16 +646,36 @@ QStringList TsqlDialect::splitBatches(const QString& script)
     return batches;
 }
 
-TsqlProgram TsqlDialect::translate(const QString& tsql)
+QString TsqlDialect::datePart(const QString& part)
 {
+    const QString p = part.toLower();
+    static const char* const names[][2] = {
+        {"yy", "year"},     {"yyyy", "year"},     {"qq", "quarter"}, {"q", "quarter"},   {"mm", "month"},  {"m", "month"},
+        {"dy", "dayofyear"}, {"y", "dayofyear"},   {"dd", "day"},     {"d", "day"},       {"wk", "week"},   {"ww", "week"},
+        {"dw", "weekday"},  {"w", "weekday"},     {"hh", "hour"},    {"mi", "minute"},   {"n", "minute"},  {"ss", "second"},
+        {"s", "second"},    {"ms", "millisecond"},
+    };
+    for (const auto& n : names)
+        if (p == QLatin1String(n[0]))
+            return QLatin1String(n[1]);
+    return p;
+}
+
+TsqlProgram TsqlDialect::translate(const QString& tsql, TsqlTarget target)
+{
+    tsql::translating = target;
     TsqlProgram prog;
     const bool hasGo = tsql.contains(QLatin1String("go"), Qt::CaseInsensitive);
     const QStringList batches = hasGo ? splitBatches(tsql) : QStringList{tsql};
     for (const QString& batch : batches) {
         const Tokens ts = tokenize(batch);
         for (const Tokens& st : splitStatements(ts))
-            translateStatement(st, prog);
+            translateStatement(target, st, prog);
     }
+    if (target == TsqlTarget::Postgres)
+        for (TsqlStep& step : prog.steps)
+            if (step.kind == TsqlStep::Kind::Sql && !step.ddl)
+                numberParameters(step);
     return prog;
 }
 

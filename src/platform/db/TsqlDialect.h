@@ -1,10 +1,13 @@
-// Translation of T-SQL statements into SQLite, token by token.
+// Translation of T-SQL statements, token by token, into the SQL of the
+// database behind a connection: SQLite (the embedded backend) or
+// PostgreSQL. One tokenizer and one rewrite pipeline serve both; where the
+// two databases differ the rewrite asks the target.
 //
 // A script is split into batches at GO lines and into statements at ';' or
 // at the start of the next statement; each statement becomes one step. Most
-// steps are plain SQLite text; a few need the connection's help (select
-// into a new table, truncate, transaction control). A construct that has no
-// faithful translation throws SqlError naming it.
+// steps are plain SQL text of the target; a few need the connection's help
+// (select into a new table, truncate, transaction control). A construct that
+// has no faithful translation throws SqlError naming it.
 #pragma once
 
 #include "platform/db/Connection.h"
@@ -14,6 +17,24 @@
 #include <vector>
 
 namespace tj::db {
+
+// The database a statement is translated for.
+enum class TsqlTarget {
+    Sqlite,    // the embedded backend: functions and collations registered by SqliteConnection
+    Postgres,  // a PostgreSQL server: functions, operators, domains and collations created in the database
+};
+
+// What one parameter $k of a PostgreSQL step stands for.
+struct TsqlParam {
+    enum class Kind {
+        Literal,     // value `index` (1-based) of the literals lifted out of the statement (?N)
+        Positional,  // the caller's parameter `index` (0-based), written ? in the statement
+        Identity,    // SCOPE_IDENTITY() / @@IDENTITY: the connection's last identity
+        RowCount,    // @@ROWCOUNT: rows changed by the connection's last statement
+    };
+    Kind kind = Kind::Literal;
+    int index = 0;
+};
 
 struct TsqlStep {
     enum class Kind {
@@ -29,6 +50,11 @@ struct TsqlStep {
     QString table;          // SelectInto / Truncate target; Sql: the table an INSERT writes to
     bool isInsert = false;  // an INSERT: the identity it produces becomes SCOPE_IDENTITY()
     bool returnsRows = false;  // a SELECT (or another statement that yields columns)
+    bool ddl = false;          // the step changes the schema (CREATE, DROP, ALTER, COMMENT)
+    QStringList insertColumns;  // an INSERT's column list, as written (empty when it names none)
+    // PostgreSQL: the meaning of $1, $2 ... in `sql`, in order. SQLite keeps
+    // ?N and ? in the text and binds them by name and position.
+    std::vector<TsqlParam> params;
 };
 
 struct TsqlProgram {
@@ -38,7 +64,7 @@ struct TsqlProgram {
 class TsqlDialect {
 public:
     // Translates one statement or a whole script.
-    static TsqlProgram translate(const QString& tsql);
+    static TsqlProgram translate(const QString& tsql, TsqlTarget target = TsqlTarget::Sqlite);
 
     // The batches of a script between GO lines (GO alone on a line, any
     // case, a ';' and a -- comment may follow it). GO inside a string or a
@@ -58,8 +84,14 @@ public:
     // gives "t".
     static QString tableName(const QString& tsqlName);
 
-    // Name of the collation registered for text columns.
+    // Name of the collation of text columns (SQLite registers it; a
+    // PostgreSQL database has it under this name in lower case).
     static constexpr const char* Collation = "Chinese_PRC_CI_AS";
+
+    // The canonical name of a date part of dateadd, datediff and datepart
+    // ("yy" and "yyyy" give "year", "dd" gives "day", ...); other text is
+    // returned in lower case.
+    static QString datePart(const QString& part);
 };
 
 }  // namespace tj::db

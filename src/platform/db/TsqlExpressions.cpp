@@ -1,5 +1,5 @@
 // Expressions: functions, TOP, variables, "+" on text and the collation of
-// literals, rewritten for SQLite.
+// literals, rewritten for the target.
 #include "platform/db/TsqlInternal.h"
 
 namespace tj::db::tsql {
@@ -170,41 +170,125 @@ Tokens plusPass(const Tokens& in, int from, int to)
     return out;
 }
 
+// Literals compared with each other (neither side a column): on
+// PostgreSQL they take the columns' text type, so that they compare as
+// column values do.
+bool isLiteral(const Token& t)
+{
+    return t.kind == Token::String || t.kind == Token::Param;
+}
+
+bool literalVsLiteral(const Tokens& ts, int i)
+{
+    const int n = int(ts.size());
+    return (i >= 2 && isCompareOp(ts[i - 1]) && isLiteral(ts[i - 2])) || (i + 2 < n && isCompareOp(ts[i + 1]) && isLiteral(ts[i + 2]));
+}
+
+// An open parenthesis. A call the translation rewrote may wrap some of
+// its arguments (PostgreSQL: date arguments in tj_dt(...), which reads
+// every shape of date the server reads).
 struct Frame {
-    QString limit;  // pending "LIMIT n" for a select whose TOP was removed
+    QString limit;          // pending "LIMIT n" for a select whose TOP was removed
+    int arg = 0;            // the argument being read
+    unsigned wrapMask = 0;  // arguments wrapped in tj_dt( ... )
+    bool wrapOpen = false;
 };
+
+// CAST(x AS type) on PostgreSQL: the type named as PostgreSQL knows it.
+void castTypes(Tokens& ts)
+{
+    for (int i = 0; i + 1 < int(ts.size()); ++i) {
+        if (!(ts[i].is("cast") && ts[i + 1].isPunct("(")))
+            continue;
+        const int close = matchParen(ts, i + 1);
+        if (close < 0)
+            return;
+        int depth = 0, as = -1;
+        for (int k = i + 2; k < close; ++k) {
+            depth += ts[k].isPunct("(") ? 1 : ts[k].isPunct(")") ? -1 : 0;
+            if (depth == 0 && ts[k].is("as"))
+                as = k;
+        }
+        if (as < 0 || as + 1 >= close || !ts[as + 1].isName())
+            continue;
+        int width = 0, scale = -1;
+        if (as + 2 < close && ts[as + 2].isPunct("(") && as + 3 < close && ts[as + 3].kind == Token::Number) {
+            width = ts[as + 3].text.toInt();
+            if (as + 5 < close && ts[as + 4].isPunct(",") && ts[as + 5].kind == Token::Number)
+                scale = ts[as + 5].text.toInt();
+        }
+        const QString name = ts[as + 1].text.toLower();
+        // A text type with a width cuts the value to it, as the server's cast does.
+        const bool text = name == QLatin1String("varchar") || name == QLatin1String("nvarchar") || name == QLatin1String("char")
+            || name == QLatin1String("nchar");
+        const QString type = text && width > 0 ? QStringLiteral("varchar(%1)").arg(width) : postgresType(name, width, scale);
+        if (type.isEmpty())
+            unsupported(QStringLiteral("CAST to %1").arg(ts[as + 1].text));
+        ts.erase(ts.begin() + as + 1, ts.begin() + close);
+        ts.insert(ts.begin() + as + 1, Token{Token::Raw, type});
+    }
+}
 
 }  // namespace
 
 // Rewrites functions, TOP, operators and variables of an expression or a
-// whole DML statement into SQLite.
-void rewriteExpressions(Tokens& ts, bool collateStrings)
+// whole DML statement for the target.
+void rewriteExpressions(Target target, Tokens& ts, bool collateStrings)
 {
+    const bool pg = target == Target::Postgres;
+    if (pg)
+        castTypes(ts);
     Tokens out;
     out.reserve(ts.size() + 8);
     std::vector<Frame> frames(1);
     const int n = int(ts.size());
+    auto push = [&](Token::Kind kind, const QString& text) { out.push_back(Token{kind, text}); };
+    auto openWrap = [&](Frame& f) {
+        if (f.wrapMask & (1u << f.arg)) {
+            push(Token::Word, QStringLiteral("tj_dt"));
+            push(Token::Punct, QStringLiteral("("));
+            f.wrapOpen = true;
+        }
+    };
+    auto closeWrap = [&](Frame& f) {
+        if (f.wrapOpen) {
+            push(Token::Punct, QStringLiteral(")"));
+            f.wrapOpen = false;
+        }
+    };
+    // A rewritten call continues with its remaining arguments: a frame for
+    // its parenthesis, starting at argument `arg`.
+    auto callFrame = [&](int arg, unsigned wrapMask) {
+        Frame f;
+        f.arg = arg;
+        f.wrapMask = pg ? wrapMask : 0;
+        frames.push_back(f);
+        openWrap(frames.back());
+    };
     for (int i = 0; i < n; ++i) {
         Token t = ts[i];
         const bool call = i + 1 < n && ts[i + 1].isPunct("(");
         if (t.kind == Token::Var) {
             const QString v = t.text.toLower();
             if (v == QLatin1String("@@identity")) {
-                out.push_back({Token::Word, QStringLiteral("tj_scope_identity")});
-                out.push_back({Token::Punct, QStringLiteral("(")});
-                out.push_back({Token::Punct, QStringLiteral(")")});
+                push(Token::Word, QStringLiteral("tj_scope_identity"));
+                push(Token::Punct, QStringLiteral("("));
+                push(Token::Punct, QStringLiteral(")"));
                 continue;
             }
             if (v == QLatin1String("@@rowcount")) {
-                out.push_back({Token::Word, QStringLiteral("changes")});
-                out.push_back({Token::Punct, QStringLiteral("(")});
-                out.push_back({Token::Punct, QStringLiteral(")")});
+                push(Token::Word, pg ? QStringLiteral("tj_rowcount") : QStringLiteral("changes"));
+                push(Token::Punct, QStringLiteral("("));
+                push(Token::Punct, QStringLiteral(")"));
                 continue;
             }
             unsupported(QStringLiteral("variable %1").arg(t.text));
         }
         if (t.kind == Token::String || t.kind == Token::Param) {
-            t.collate = collateStrings && !(i + 1 < n && ts[i + 1].is("collate")) && literalNeedsCollation(ts, i);
+            if (pg)
+                t.collate = collateStrings && literalVsLiteral(ts, i);
+            else
+                t.collate = collateStrings && !(i + 1 < n && ts[i + 1].is("collate")) && literalNeedsCollation(ts, i);
             out.push_back(t);
             continue;
         }
@@ -213,18 +297,26 @@ void rewriteExpressions(Tokens& ts, bool collateStrings)
                 frames.push_back({});
             } else if (t.text == QLatin1String(")")) {
                 if (frames.size() > 1) {
+                    closeWrap(frames.back());
                     if (!frames.back().limit.isEmpty()) {
-                        out.push_back({Token::Word, QStringLiteral("LIMIT")});
-                        out.push_back({Token::Number, frames.back().limit});
+                        push(Token::Word, QStringLiteral("LIMIT"));
+                        push(Token::Number, frames.back().limit);
                     }
                     frames.pop_back();
                 }
+            } else if (t.text == QLatin1String(",") && frames.size() > 1 && frames.back().wrapMask) {
+                Frame& f = frames.back();
+                closeWrap(f);
+                out.push_back(t);
+                ++f.arg;
+                openWrap(f);
+                continue;
             } else if (t.text == QLatin1String("*") && i + 1 < n && ts[i + 1].isPunct("=")) {
                 unsupported(QStringLiteral("old-style outer join *="));
             } else if (t.text == QLatin1String(";")) {
                 if (!frames.back().limit.isEmpty()) {
-                    out.push_back({Token::Word, QStringLiteral("LIMIT")});
-                    out.push_back({Token::Number, frames.back().limit});
+                    push(Token::Word, QStringLiteral("LIMIT"));
+                    push(Token::Number, frames.back().limit);
                     frames.back().limit.clear();
                 }
             }
@@ -276,7 +368,7 @@ void rewriteExpressions(Tokens& ts, bool collateStrings)
         if (w == QLatin1String("with") && i + 1 < n && ts[i + 1].isPunct("(") && i + 2 < n
             && (ts[i + 2].is("nolock") || ts[i + 2].is("rowlock") || ts[i + 2].is("updlock") || ts[i + 2].is("holdlock")
                 || ts[i + 2].is("readpast") || ts[i + 2].is("tablock") || ts[i + 2].is("index"))) {
-            i = matchParen(ts, i + 1);  // table hints mean nothing to a single-file database
+            i = matchParen(ts, i + 1);  // table hints: the database takes the locks it needs itself
             if (i < 0)
                 unsupported(QStringLiteral("unbalanced table hint"));
             continue;
@@ -293,9 +385,9 @@ void rewriteExpressions(Tokens& ts, bool collateStrings)
         if (stop.contains(w))
             unsupported(t.text.toUpper());
         if (!call && w == QLatin1String("current_timestamp")) {
-            out.push_back({Token::Word, QStringLiteral("tj_getdate")});
-            out.push_back({Token::Punct, QStringLiteral("(")});
-            out.push_back({Token::Punct, QStringLiteral(")")});
+            push(Token::Word, QStringLiteral("tj_getdate"));
+            push(Token::Punct, QStringLiteral("("));
+            push(Token::Punct, QStringLiteral(")"));
             continue;
         }
         if (!call) {
@@ -308,10 +400,17 @@ void rewriteExpressions(Tokens& ts, bool collateStrings)
             // The first argument of dateadd/datediff/datepart is a bare word.
             if (at >= n || !(ts[at].isName() || ts[at].kind == Token::String))
                 unsupported(QStringLiteral("%1 without a date part").arg(t.text));
-            return ts[at].text.toLower();
+            const QString part = TsqlDialect::datePart(ts[at].text);
+            static const QStringList known = {QStringLiteral("year"), QStringLiteral("quarter"), QStringLiteral("month"),
+                                              QStringLiteral("dayofyear"), QStringLiteral("day"), QStringLiteral("week"),
+                                              QStringLiteral("weekday"), QStringLiteral("hour"), QStringLiteral("minute"),
+                                              QStringLiteral("second"), QStringLiteral("millisecond")};
+            if (!known.contains(part))
+                unsupported(QStringLiteral("date part %1").arg(ts[at].text));
+            return part;
         };
         if (w == QLatin1String("isnull")) {
-            pushWord("ifnull");
+            pushWord(pg ? "coalesce" : "ifnull");
         } else if (w == QLatin1String("len")) {
             pushWord("tj_len");
         } else if (w == QLatin1String("datalength")) {
@@ -319,37 +418,42 @@ void rewriteExpressions(Tokens& ts, bool collateStrings)
         } else if (w == QLatin1String("getdate") || w == QLatin1String("current_timestamp")) {
             pushWord("tj_getdate");
         } else if (w == QLatin1String("substring")) {
-            pushWord("tj_substring");
+            pushWord(pg ? "substring" : "tj_substring");
         } else if (w == QLatin1String("left")) {
-            pushWord("tj_left");
+            pushWord(pg ? "left" : "tj_left");
         } else if (w == QLatin1String("right")) {
-            pushWord("tj_right");
+            pushWord(pg ? "right" : "tj_right");
         } else if (w == QLatin1String("charindex")) {
             pushWord("tj_charindex");
+        } else if (pg && w == QLatin1String("replace")) {
+            pushWord("tj_replace");
         } else if (w == QLatin1String("scope_identity")) {
             pushWord("tj_scope_identity");
         } else if (w == QLatin1String("year") || w == QLatin1String("month") || w == QLatin1String("day")) {
-            out.push_back({Token::Word, QStringLiteral("tj_datepart")});
-            out.push_back({Token::Punct, QStringLiteral("(")});
-            out.push_back({Token::String, w});
-            out.push_back({Token::Punct, QStringLiteral(",")});
-            frames.push_back({});
+            push(Token::Word, QStringLiteral("tj_datepart"));
+            push(Token::Punct, QStringLiteral("("));
+            push(Token::String, w);
+            push(Token::Punct, QStringLiteral(","));
             i += 1;  // past "("
+            callFrame(0, 1u);
             continue;
         } else if (w == QLatin1String("dateadd") || w == QLatin1String("datediff") || w == QLatin1String("datepart")
                    || w == QLatin1String("datename")) {
             const QString part = datepartArg(i + 2);
             if (!(i + 3 < n && ts[i + 3].isPunct(",")))
                 unsupported(QStringLiteral("%1 with too few arguments").arg(t.text));
-            out.push_back({Token::Word, QStringLiteral("tj_") + w});
-            out.push_back({Token::Punct, QStringLiteral("(")});
-            out.push_back({Token::String, part});
-            out.push_back({Token::Punct, QStringLiteral(",")});
-            frames.push_back({});
+            push(Token::Word, QStringLiteral("tj_") + w);
+            push(Token::Punct, QStringLiteral("("));
+            push(Token::String, part);
+            push(Token::Punct, QStringLiteral(","));
             i += 3;  // past "( part ,"
+            // Arguments after the part: dateadd(n, date), datediff(date, date), datepart(date).
+            callFrame(1, w == QLatin1String("dateadd") ? (1u << 2) : w == QLatin1String("datediff") ? (1u << 1 | 1u << 2) : (1u << 1));
             continue;
         } else if (w == QLatin1String("convert")) {
-            // convert(type[(n[,s])], expr[, style]) -> tj_convert('type', n, expr[, style])
+            // convert(type[(n[,s])], expr[, style])
+            //   SQLite:     tj_convert('type', n, expr[, style])
+            //   PostgreSQL: a function per kind of type (tj_cvt_varchar(n, fixed, expr[, style]), tj_dt(expr), ...)
             int k = i + 2;
             if (k >= n || !ts[k].isName())
                 unsupported(QStringLiteral("CONVERT without a type"));
@@ -368,12 +472,48 @@ void rewriteExpressions(Tokens& ts, bool collateStrings)
             }
             if (!(k < n && ts[k].isPunct(",")))
                 unsupported(QStringLiteral("CONVERT without a value"));
-            out.push_back({Token::Word, QStringLiteral("tj_convert")});
-            out.push_back({Token::Punct, QStringLiteral("(")});
-            out.push_back({Token::String, type});
-            out.push_back({Token::Punct, QStringLiteral(",")});
-            out.push_back({Token::Number, width});
-            out.push_back({Token::Punct, QStringLiteral(",")});
+            if (pg) {
+                const bool text = type == QLatin1String("varchar") || type == QLatin1String("nvarchar") || type == QLatin1String("char")
+                    || type == QLatin1String("nchar") || type == QLatin1String("text") || type == QLatin1String("ntext");
+                QString fn;
+                if (text)
+                    fn = QStringLiteral("tj_cvt_varchar");
+                else if (type == QLatin1String("int") || type == QLatin1String("smallint") || type == QLatin1String("tinyint"))
+                    fn = QStringLiteral("tj_cvt_int");
+                else if (type == QLatin1String("bigint"))
+                    fn = QStringLiteral("tj_cvt_bigint");
+                else if (type == QLatin1String("datetime") || type == QLatin1String("smalldatetime") || type == QLatin1String("datetime2"))
+                    fn = QStringLiteral("tj_cvt_datetime");
+                else if (type == QLatin1String("date"))
+                    fn = QStringLiteral("tj_cvt_date");
+                else if (type == QLatin1String("bit"))
+                    fn = QStringLiteral("tj_cvt_bit");
+                else if (type == QLatin1String("money") || type == QLatin1String("smallmoney"))
+                    fn = QStringLiteral("tj_cvt_money");
+                else if (type == QLatin1String("decimal") || type == QLatin1String("numeric") || type == QLatin1String("float")
+                         || type == QLatin1String("real"))
+                    fn = QStringLiteral("tj_cvt_numeric");
+                else
+                    unsupported(QStringLiteral("CONVERT to %1").arg(type));
+                push(Token::Word, fn);
+                push(Token::Punct, QStringLiteral("("));
+                if (text) {
+                    const bool fixed = type == QLatin1String("char") || type == QLatin1String("nchar");
+                    const QString n0 = width != QLatin1String("-1") ? width
+                                       : type.contains(QLatin1String("text")) ? QStringLiteral("-1") : QStringLiteral("30");
+                    push(Token::Number, n0);
+                    push(Token::Punct, QStringLiteral(","));
+                    push(Token::Number, fixed ? QStringLiteral("1") : QStringLiteral("0"));
+                    push(Token::Punct, QStringLiteral(","));
+                }
+            } else {
+                push(Token::Word, QStringLiteral("tj_convert"));
+                push(Token::Punct, QStringLiteral("("));
+                push(Token::String, type);
+                push(Token::Punct, QStringLiteral(","));
+                push(Token::Number, width);
+                push(Token::Punct, QStringLiteral(","));
+            }
             frames.push_back({});
             i = k;
             continue;
@@ -393,19 +533,25 @@ void rewriteExpressions(Tokens& ts, bool collateStrings)
         pos = out.insert(pos, {Token::Word, QStringLiteral("LIMIT")});
         out.insert(pos + 1, {Token::Number, frames.front().limit});
     }
-    bool hasPlus = false;
-    for (const Token& t : out)
-        hasPlus = hasPlus || t.isPunct("+");
-    if (hasPlus)
-        out = plusPass(out, 0, int(out.size()));
+    if (pg) {
+        // '+' joins text through the operators the database defines; LIKE
+        // needs the function that folds case.
+        rewriteLike(out);
+    } else {
+        bool hasPlus = false;
+        for (const Token& t : out)
+            hasPlus = hasPlus || t.isPunct("+");
+        if (hasPlus)
+            out = plusPass(out, 0, int(out.size()));
+    }
     ts.swap(out);
 }
 
-QString renderExpr(const Tokens& ts, int from, int to, bool collate)
+QString renderExpr(Target target, const Tokens& ts, int from, int to, bool collate)
 {
     Tokens part(ts.begin() + from, ts.begin() + to);
-    rewriteExpressions(part, collate);
-    return render(part);
+    rewriteExpressions(target, part, collate);
+    return render(target, part);
 }
 
 }  // namespace tj::db::tsql

@@ -14,10 +14,12 @@
 
 namespace tj::db::tsql {
 
+using Target = TsqlTarget;
+
 struct Token {
-    enum Kind { Word, QIdent, String, Number, Blob, Var, Punct, Param };
+    enum Kind { Word, QIdent, String, Number, Blob, Var, Punct, Param, Raw };
     Kind kind = Punct;
-    QString text;  // Word/Number/Punct/Var: as written; QIdent: the bare name; String: unescaped value
+    QString text;  // Word/Number/Punct/Var: as written; QIdent: the bare name; String: unescaped value; Raw: target text
     bool collate = false;  // String: followed by the text collation when rendered
 
     bool is(const char* word) const
@@ -37,7 +39,11 @@ struct Token {
 
 using Tokens = std::vector<Token>;
 
-// Throws SqlError naming a construct the embedded database cannot run.
+// The target of the translation running on this thread (for the wording
+// of unsupported()).
+extern thread_local Target translating;
+
+// Throws SqlError naming a construct the target database cannot run.
 [[noreturn]] void unsupported(const QString& what);
 
 // ---- tokens (TsqlTokens.cpp) ----------------------------------------------
@@ -46,9 +52,12 @@ using Tokens = std::vector<Token>;
 // an unclosed string, name or comment.
 Tokens tokenize(const QString& s);
 QString quoteName(const QString& name);
+// A name as the target spells it: PostgreSQL folds names to lower case
+// (as SQL Server ignores their case), SQLite keeps them.
+QString quoteName(Target target, const QString& name);
 QString quoteString(const QString& v);
-// SQLite text of tokens [from, to).
-QString render(const Tokens& ts, int from = 0, int to = -1);
+// Text of tokens [from, to) in the target's SQL.
+QString render(Target target, const Tokens& ts, int from = 0, int to = -1);
 // Index of the token closing the parenthesis opened at `open`; -1 if none.
 int matchParen(const Tokens& ts, int open);
 // Collapses qualified table names: "dbo.t", "[dbo].[t]", "tempdb.dbo.#t",
@@ -66,23 +75,24 @@ bool isArith(const Token& t);
 // ---- expressions (TsqlExpressions.cpp) ------------------------------------
 
 // Rewrites functions, TOP, operators and variables of an expression or a
-// whole DML statement into SQLite.
-void rewriteExpressions(Tokens& ts, bool collateStrings);
+// whole DML statement for the target.
+void rewriteExpressions(Target target, Tokens& ts, bool collateStrings);
 // rewriteExpressions of tokens [from, to), rendered.
-QString renderExpr(const Tokens& ts, int from, int to, bool collate);
+QString renderExpr(Target target, const Tokens& ts, int from, int to, bool collate);
 
 // ---- CREATE TABLE (TsqlCreateTable.cpp) -----------------------------------
 
 struct ColumnDef {
     QString name;
     QString baseType;   // lower case T-SQL type
-    int width = 0;      // varchar(n)
+    int width = 0;      // varchar(n), decimal(p, s): n or p
+    int scale = -1;     // decimal(p, s): s
     bool identity = false;
     bool notNull = false;
     bool primaryKey = false;
     bool unique = false;
     QString collation;
-    QString defaultExpr;  // rendered SQLite text
+    QString defaultExpr;  // rendered in the target's SQL
     QStringList checks;   // rendered
     QString references;
 };
@@ -90,11 +100,27 @@ struct ColumnDef {
 // Skips WITH (...) options, ON [PRIMARY] and TEXTIMAGE_ON [PRIMARY] from i on.
 void skipStorageClauses(const Tokens& ts, int& i);
 // One column definition, tokens [a, b) of a column list.
-ColumnDef parseColumn(const Tokens& ts, int a, int b, const QString& table);
-// Its SQLite text.
-QString renderColumn(const ColumnDef& c, const QString& table, bool asPrimaryKey);
-// CREATE TABLE whose name is the token at nameAt: the table and its
-// normalisation triggers.
-void translateCreateTable(const Tokens& ts, int nameAt, TsqlProgram& prog);
+ColumnDef parseColumn(Target target, const Tokens& ts, int a, int b, const QString& table);
+// Its text in the target's SQL, and for PostgreSQL the statements that
+// keep its declared type (column comments) after it.
+QString renderColumn(Target target, const ColumnDef& c, const QString& table, bool asPrimaryKey);
+QStringList columnComments(Target target, const ColumnDef& c, const QString& table);
+// CREATE TABLE whose name is the token at nameAt: for SQLite the table and
+// its normalisation triggers, for PostgreSQL the table and its column
+// comments.
+void translateCreateTable(Target target, const Tokens& ts, int nameAt, TsqlProgram& prog);
+
+// ---- PostgreSQL (TsqlPostgres.cpp) ------------------------------------------
+
+// LIKE, which a case-insensitive collation refuses on PostgreSQL, as the
+// function tj_like(text, pattern[, escape]) that folds case and width as
+// the embedded backend's LIKE does.
+void rewriteLike(Tokens& ts);
+// Replaces the ?N, ? and identity / row count placeholders of a rendered
+// PostgreSQL step by $1, $2 ... and records what each stands for.
+void numberParameters(TsqlStep& step);
+// The type a T-SQL type name becomes in PostgreSQL DDL and casts
+// (datetime: tj_datetime, money: tj_money, ...); empty when unknown.
+QString postgresType(const QString& tsqlType, int width, int scale);
 
 }  // namespace tj::db::tsql

@@ -1,13 +1,17 @@
-// T-SQL tokens on the shared scanner, their SQLite text, and the small
-// tests on tokens that the other parts of the translation share.
+// T-SQL tokens on the shared scanner, their text in the target's SQL, and
+// the small tests on tokens that the other parts of the translation share.
 #include "platform/db/TsqlInternal.h"
 
 #include "platform/db/SqlLexer.h"
 
 namespace tj::db::tsql {
 
+thread_local Target translating = Target::Sqlite;
+
 void unsupported(const QString& what)
 {
+    if (translating == Target::Postgres)
+        throw SqlError(QStringLiteral("T-SQL construct not supported on PostgreSQL: %1").arg(what));
     throw SqlError(QStringLiteral("T-SQL construct not supported by the embedded database: %1").arg(what));
 }
 
@@ -74,6 +78,11 @@ QString quoteName(const QString& name)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
+QString quoteName(Target target, const QString& name)
+{
+    return quoteName(target == Target::Postgres ? name.toLower() : name);
+}
+
 QString quoteString(const QString& v)
 {
     QString s = v;
@@ -89,8 +98,15 @@ static bool needsQuoting(const QString& w)
     return false;
 }
 
-QString render(const Tokens& ts, int from, int to)
+QString render(Target target, const Tokens& ts, int from, int to)
 {
+    const bool pg = target == Target::Postgres;
+    // PostgreSQL: a literal compared as text gets the text type of the
+    // columns, whose collation ignores case and trailing blanks.
+    auto collated = [pg](const QString& literal) {
+        return pg ? QStringLiteral("CAST(%1 AS tj_varchar)").arg(literal)
+                  : literal + QLatin1String(" COLLATE ") + QLatin1String(TsqlDialect::Collation);
+    };
     if (to < 0)
         to = int(ts.size());
     QString out;
@@ -101,23 +117,19 @@ QString render(const Tokens& ts, int from, int to)
             out += QLatin1Char(' ');
         switch (t.kind) {
         case Token::Word:
-            out += needsQuoting(t.text) ? quoteName(t.text) : t.text;
+            out += needsQuoting(t.text) ? quoteName(target, t.text) : t.text;
             break;
         case Token::QIdent:
-            out += quoteName(t.text);
+            out += quoteName(target, t.text);
             break;
         case Token::String:
-            out += quoteString(t.text);
-            if (t.collate)
-                out += QLatin1String(" COLLATE ") + QLatin1String(TsqlDialect::Collation);
+            out += t.collate ? collated(quoteString(t.text)) : quoteString(t.text);
             break;
         case Token::Blob:
-            out += QLatin1String("X'") + t.text + QLatin1Char('\'');
+            out += pg ? QLatin1String("'\\x") + t.text + QLatin1String("'::bytea") : QLatin1String("X'") + t.text + QLatin1Char('\'');
             break;
         case Token::Param:
-            out += t.text;
-            if (t.collate)
-                out += QLatin1String(" COLLATE ") + QLatin1String(TsqlDialect::Collation);
+            out += t.collate ? collated(t.text) : t.text;
             break;
         default:
             out += t.text;

@@ -1,13 +1,14 @@
 -- Schema of the template database of the health-examination centre.
 --
 -- The script is written as SQL Server scripts its own objects, so a centre running
--- SQL Server can create the database from it. The embedded backend runs the same
--- batches through the T-SQL dialect layer to build data/template.db.
+-- SQL Server can create the database from it. The embedded backend and PostgreSQL run the same
+-- batches through the T-SQL dialect layer (data/template.db, tjtool newdb on a server).
 --
 -- Batches are separated by lines holding only GO. A batch whose first line is
 --   -- backend: sqlserver   runs on SQL Server only;
---   -- backend: sqlite      is native SQLite text, run unchanged on the embedded backend only.
--- Every other batch runs on both.
+--   -- backend: sqlite      is native SQLite text, run unchanged on the embedded backend only;
+--   -- backend: postgresql  is native PostgreSQL text, run unchanged on PostgreSQL only.
+-- Every other batch runs on all of them.
 --
 -- No foreign keys: the maintenance windows guard references themselves, and
 -- combined items keep unselected membership rows of deleted items until refreshed.
@@ -722,4 +723,24 @@ BEGIN
    WHERE tjhao = NEW.tjhao
      AND (jgbzhi = 0 OR tjztai = '未检' OR tjsjian IS NULL);
 END;
+GO
+
+-- backend: postgresql
+-- The same rule for PostgreSQL, as on the embedded backend: for each result
+-- row written as examined, the visit it belongs to.
+CREATE FUNCTION tr_tjian_jguo_jgbzhi() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    UPDATE tjian_sfei_main
+       SET tjztai = CASE WHEN tjztai = '未检' THEN '检中' ELSE tjztai END,
+           jgbzhi = 1,
+           tjsjian = coalesce(tjsjian, NEW.tjsjian, tj_getdate())
+     WHERE tjhao = NEW.tjhao
+       AND (jgbzhi = 0 OR tjztai = '未检' OR tjsjian IS NULL);
+    RETURN NULL;
+END
+$$;
+CREATE TRIGGER tr_tjian_jguo_jgbzhi_ins AFTER INSERT ON tjian_jguo
+    FOR EACH ROW WHEN (NEW.jcbzhi = 1) EXECUTE FUNCTION tr_tjian_jguo_jgbzhi();
+CREATE TRIGGER tr_tjian_jguo_jgbzhi_upd AFTER UPDATE ON tjian_jguo
+    FOR EACH ROW WHEN (NEW.jcbzhi = 1) EXECUTE FUNCTION tr_tjian_jguo_jgbzhi();
 GO

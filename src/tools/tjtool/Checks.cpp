@@ -11,10 +11,13 @@ namespace tjtool {
 namespace {
 
 // Table names of a database (temporary and internal tables left out).
-QStringList tables(tj::db::SqliteConnection& c)
+QStringList tables(tj::db::Connection& c)
 {
     QStringList names;
-    for (const auto& row : c.query(QStringLiteral("select name from sqlite_master where type='table' order by name")).rows) {
+    const bool server = c.backendName() == QLatin1String("PostgreSQL");
+    const auto rs = server ? c.queryNative(QStringLiteral("select tablename from pg_tables where schemaname = 'public' order by tablename"))
+                           : c.query(QStringLiteral("select name from sqlite_master where type='table' order by name"));
+    for (const auto& row : rs.rows) {
         const QString name = row[0].toString();
         if (!name.startsWith(QLatin1String("sqlite_")))
             names << name;
@@ -22,20 +25,31 @@ QStringList tables(tj::db::SqliteConnection& c)
     return names;
 }
 
-}  // namespace
-
-QStringList schemaProblems(tj::db::SqliteConnection& connection)
+tj::db::SqliteConnection& reference()
 {
     // The reference is the schema script of this program, built in memory.
-    tj::db::SqliteConnection reference(QStringLiteral(":memory:"));
-    reference.open();
-    tj::schema::buildTemplate(reference);
+    static tj::db::SqliteConnection built(QStringLiteral(":memory:"));
+    if (!built.isOpen()) {
+        built.open();
+        tj::schema::buildTemplate(built);
+    }
+    return built;
+}
 
+}  // namespace
+
+QStringList schemaTables()
+{
+    return tables(reference());
+}
+
+QStringList schemaProblems(tj::db::Connection& connection)
+{
     QStringList problems;
     QSet<QString> present;
     for (const QString& t : tables(connection))
         present.insert(t.toLower());
-    for (const QString& table : tables(reference)) {
+    for (const QString& table : tables(reference())) {
         if (!present.contains(table.toLower())) {
             problems << QStringLiteral("缺少表 %1").arg(table);
             continue;
@@ -43,14 +57,14 @@ QStringList schemaProblems(tj::db::SqliteConnection& connection)
         QSet<QString> columns;
         for (const tj::db::ColumnInfo& c : connection.tableColumns(table))
             columns.insert(c.name.toLower());
-        for (const tj::db::ColumnInfo& c : reference.tableColumns(table))
+        for (const tj::db::ColumnInfo& c : reference().tableColumns(table))
             if (!columns.contains(c.name.toLower()))
                 problems << QStringLiteral("表 %1 缺少列 %2").arg(table, c.name);
     }
     return problems;
 }
 
-QStringList counterProblems(tj::db::SqliteConnection& connection, const QString& databaseName)
+QStringList counterProblems(tj::db::Connection& connection, const QString& databaseName)
 {
     QStringList problems;
     for (const tj::registration::CounterState& s : tj::registration::ReadCounters(connection)) {

@@ -46,6 +46,20 @@ tj::db::SqliteOptions defaultOpenOptions();
 std::unique_ptr<tj::db::SqliteConnection> openDatabase(const QString& name,
                                                        const tj::db::SqliteOptions& options = defaultOpenOptions());
 
+// A database named on the command line is either the embedded database NAME
+// or a PostgreSQL server's database given as a libpq URI
+// postgresql://user@host:port/dbname. The password of a server login comes
+// from PGPASSWORD or the password file (~/.pgpass); one written into the
+// URI is refused, since a command line is seen by every user of the machine.
+bool isServerDatabase(const QString& target);
+// Refuses a URI that carries a password (see above).
+void checkServerTarget(const QString& uri);
+// Opens either kind: the embedded one as openDatabase does, the server's one
+// as the client opens it.
+std::unique_ptr<tj::db::Connection> openAnyDatabase(const QString& target);
+// The database's name for messages: NAME, or "dbname（服务器 host:port）".
+QString describeTarget(const QString& target);
+
 }  // namespace tjtool
 
 #define TJTOOL_CAT2(a, b) a##b

@@ -1,9 +1,11 @@
-// tjtool backup NAME FILE: a consistent copy of data/NAME.db in the new file
-// FILE, made while workstations keep working (the copy is the database as
-// of one moment; their writes go on meanwhile). The copy is checked after
-// it is written and is readable by its owner only.
+// tjtool backup NAME|URI FILE: a consistent copy of data/NAME.db (or of a
+// PostgreSQL server's database, through pg_dump) in the new file FILE, made
+// while workstations keep working (the copy is the database as of one
+// moment; their writes go on meanwhile). The copy is checked after it is
+// written and is readable by its owner only.
 #include "Checks.h"
 #include "Command.h"
+#include "ServerBackup.h"
 
 #include "platform/db/ChineseMessage.h"
 #include "platform/db/SqliteConnection.h"
@@ -21,6 +23,21 @@ int run(const QStringList& args)
         return tjtool::usageError(QStringLiteral("backup"));
     const QString name = args[0];
     const QString target = QFileInfo(args[1]).absoluteFilePath();
+    if (tjtool::isServerDatabase(name)) {
+        tjtool::checkServerTarget(name);
+        const qint64 size = tjtool::backupServerDatabase(name, target);
+        const QStringList problems = tjtool::serverBackupProblems(target);
+        if (!problems.isEmpty()) {
+            tjtool::err(QStringLiteral("备份已写到 %1，但检查发现问题：").arg(QDir::toNativeSeparators(target)));
+            for (const QString& p : problems)
+                tjtool::err(QStringLiteral("  %1").arg(p));
+            return 1;
+        }
+        tjtool::out(QStringLiteral("已备份数据库 %1 到 %2（%3 字节），备份检查正常。")
+                        .arg(tjtool::describeTarget(name), QDir::toNativeSeparators(target))
+                        .arg(size));
+        return 0;
+    }
     tj::db::SqliteOptions options = tjtool::defaultOpenOptions();
     options.verify = false;  // the copy is checked instead
     auto source = tjtool::openDatabase(name, options);
@@ -53,6 +70,7 @@ int run(const QStringList& args)
 
 }  // namespace
 
-TJTOOL_COMMAND("backup", QStringLiteral("backup NAME FILE"),
-               QStringLiteral("copy data/NAME.db into the new file FILE while workstations keep working, then check the copy"),
+TJTOOL_COMMAND("backup", QStringLiteral("backup NAME|URI FILE"),
+               QStringLiteral("copy data/NAME.db (or the URI's database, with pg_dump) into the new file FILE while workstations "
+                              "keep working, then check the copy"),
                run);

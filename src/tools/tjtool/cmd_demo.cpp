@@ -1,5 +1,5 @@
-// tjtool demo NAME: loads the demonstration catalogue, units, staff and
-// users into the embedded database data/NAME.db.
+// tjtool demo NAME|URI: loads the demonstration catalogue, units, staff and
+// users into the embedded database data/NAME.db or the server's database.
 #include "Command.h"
 
 #include "platform/db/SqliteConnection.h"
@@ -11,7 +11,7 @@ int run(const QStringList& args)
 {
     if (args.size() != 1)
         return tjtool::usageError(QStringLiteral("demo"));
-    auto connection = tjtool::openDatabase(args[0]);
+    auto connection = tjtool::openAnyDatabase(args[0]);
     tj::schema::loadDemoData(*connection);
     const qint64 items = connection->scalar(QStringLiteral("select count(*) from tjian_xmu")).toInteger();
     const qint64 combined = connection->scalar(QStringLiteral("select count(*) from tjian_zhxmu_main")).toInteger();
@@ -22,6 +22,6 @@ int run(const QStringList& args)
 
 }  // namespace
 
-TJTOOL_COMMAND("demo", QStringLiteral("demo NAME"),
-               QStringLiteral("load the demonstration data into data/NAME.db (only into a database without examination items)"),
+TJTOOL_COMMAND("demo", QStringLiteral("demo NAME|URI"),
+               QStringLiteral("load the demonstration data into data/NAME.db or the URI's database (only into a database without examination items)"),
                run);

@@ -1,5 +1,6 @@
-// tjtool gen NAME [--seed N] [--visits N] [--units N] [--from yyyy-mm-dd] [--days N]:
-// fills the embedded database data/NAME.db with a generated year of a
+// tjtool gen NAME|URI [--seed N] [--visits N] [--units N] [--from yyyy-mm-dd] [--days N]:
+// fills the embedded database data/NAME.db (or the server's database of the
+// URI; the same seed gives the same rows) with a generated year of a
 // centre (the demonstration catalogue first when it has none).
 #include "Command.h"
 
@@ -34,7 +35,7 @@ int run(const QStringList& args)
         if (!ok)
             return tjtool::usageError(QStringLiteral("gen"));
     }
-    auto connection = tjtool::openDatabase(args[0]);
+    auto connection = tjtool::openAnyDatabase(args[0]);
     QElapsedTimer clock;
     clock.start();
     o.report = [&clock](const QString& text) {
@@ -46,7 +47,7 @@ int run(const QStringList& args)
 
 }  // namespace
 
-TJTOOL_COMMAND("gen", QStringLiteral("gen NAME [--seed N] [--visits N] [--units N] [--from yyyy-mm-dd] [--days N]"),
-               QStringLiteral("fill data/NAME.db with a generated year of a centre (default: seed 1, 50000 visits, "
+TJTOOL_COMMAND("gen", QStringLiteral("gen NAME|URI [--seed N] [--visits N] [--units N] [--from yyyy-mm-dd] [--days N]"),
+               QStringLiteral("fill data/NAME.db (or the URI's database) with a generated year of a centre (default: seed 1, 50000 visits, "
                               "300 units, from 2025-01-01 for 365 days)"),
                run);

@@ -1,4 +1,5 @@
-// tjtool passwd NAME ACCOUNT: sets a user's password in data/NAME.db. The new
+// tjtool passwd NAME|URI ACCOUNT: sets a user's password in data/NAME.db (or
+// the server's database of the URI). The new
 // password is asked for twice (without echo on a terminal; from standard
 // input, one line each, otherwise) and stored as the login checks it (a
 // salted hash, core/Passwords.h). Pressing Enter twice resets the password
@@ -19,8 +20,8 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral("passwd NAME ACCOUNT");
-const QString kSummary = QStringLiteral("set the password of user ACCOUNT in data/NAME.db, asked for twice (Enter twice: empty password)");
+const QString kUsage = QStringLiteral("passwd NAME|URI ACCOUNT");
+const QString kSummary = QStringLiteral("set the password of user ACCOUNT in data/NAME.db or the URI's database, asked for twice (Enter twice: empty password)");
 
 bool readSecret(const char* prompt, QString& text)
 {
@@ -51,7 +52,7 @@ int run(const QStringList& args)
     if (args.size() != 2)
         return tjtool::usageError(QStringLiteral("passwd"));
     const QString& account = args[1];
-    auto connection = tjtool::openDatabase(args[0]);
+    auto connection = tjtool::openAnyDatabase(args[0]);
     const auto user = connection->query(tj::db::SqlText::format("select id, xming from pub_yhu where zhao='%s'", account));
     if (user.rows.empty())
         throw std::runtime_error(QStringLiteral("没有用户帐号 %1").arg(account).toStdString());

@@ -1,5 +1,5 @@
-// tjtool repair-counters NAME: sets every examination number counter of
-// data/NAME.db that is below the highest number issued under it (or holds
+// tjtool repair-counters NAME|URI: sets every examination number counter of
+// data/NAME.db (or the server's database of the URI) that is below the highest number issued under it (or holds
 // no number at all) to that number, so the next registration gets a number
 // of its own. Registrations of running workstations wait for it.
 #include "Command.h"
@@ -12,7 +12,7 @@ int run(const QStringList& args)
 {
     if (args.size() != 1)
         return tjtool::usageError(QStringLiteral("repair-counters"));
-    auto c = tjtool::openDatabase(args[0]);
+    auto c = tjtool::openAnyDatabase(args[0]);
     const std::vector<tj::registration::CounterState> changed = tj::registration::RepairCounters(*c);
     if (changed.empty()) {
         tjtool::out(QStringLiteral("所有体检号计数器都不低于已发出的号码，无需修复。"));
@@ -30,5 +30,5 @@ int run(const QStringList& args)
 
 }  // namespace
 
-TJTOOL_COMMAND("repair-counters", QStringLiteral("repair-counters NAME"),
-               QStringLiteral("set every number counter of data/NAME.db to at least the highest number issued under it"), run);
+TJTOOL_COMMAND("repair-counters", QStringLiteral("repair-counters NAME|URI"),
+               QStringLiteral("set every number counter of data/NAME.db (or the URI's database) to at least the highest number issued under it"), run);

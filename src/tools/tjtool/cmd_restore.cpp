@@ -1,9 +1,12 @@
-// tjtool restore FILE NAME: puts the backup FILE in place of data/NAME.db.
+// tjtool restore FILE NAME|URI: puts the backup FILE in place of
+// data/NAME.db (or of a PostgreSQL server's database, through pg_restore).
 // Refused while any workstation or program has the database open. The
 // database replaced is kept beside it as data/NAME.before-restore-<time>.db
-// (a name the client does not offer, so it is never opened by mistake).
+// (on the server: NAME_before_restore_<time>), a name the client does not
+// offer, so it is never opened by mistake.
 #include "Checks.h"
 #include "Command.h"
+#include "ServerBackup.h"
 
 #include "core/LocalFiles.h"
 #include "platform/db/SqliteConnection.h"
@@ -23,6 +26,16 @@ int run(const QStringList& args)
         return tjtool::usageError(QStringLiteral("restore"));
     const QString backup = QFileInfo(args[0]).absoluteFilePath();
     const QString name = args[1];
+    if (tjtool::isServerDatabase(name)) {
+        tjtool::checkServerTarget(name);
+        if (!QFileInfo(backup).isFile())
+            throw std::runtime_error(QStringLiteral("备份文件 %1 不存在").arg(QDir::toNativeSeparators(backup)).toStdString());
+        const QString kept = tjtool::restoreServerDatabase(backup, name);
+        tjtool::out(QStringLiteral("已用备份 %1 恢复数据库 %2。").arg(QDir::toNativeSeparators(backup), tjtool::describeTarget(name)));
+        if (!kept.isEmpty())
+            tjtool::out(QStringLiteral("原来的数据库保存在服务器上，名为 %1。").arg(kept));
+        return 0;
+    }
     if (!tj::schema::isValidDatabaseName(name))
         throw std::runtime_error(QStringLiteral("数据库名称“%1”不合法").arg(name).toStdString());
     if (!QFileInfo(backup).isFile())
@@ -58,5 +71,7 @@ int run(const QStringList& args)
 
 }  // namespace
 
-TJTOOL_COMMAND("restore", QStringLiteral("restore FILE NAME"),
-               QStringLiteral("put the backup FILE in place of data/NAME.db (refused while the database is in use)"), run);
+TJTOOL_COMMAND("restore", QStringLiteral("restore FILE NAME|URI"),
+               QStringLiteral("put the backup FILE in place of data/NAME.db or of the URI's database (refused while the database "
+                              "is in use)"),
+               run);

@@ -1,5 +1,6 @@
-// tjtool sql NAME "statement": runs a T-SQL statement or script on the
-// embedded database data/NAME.db through the same translation the client
+// tjtool sql NAME|URI "statement": runs a T-SQL statement or script on the
+// embedded database data/NAME.db or a PostgreSQL server's database (URI)
+// through the same translation the client
 // uses, and prints what each statement gave, as SQL Server's command-line
 // client does: every result set as tab-separated text under a header line,
 // then "(N 行受影响)"; the rows changed by INSERT, UPDATE and DELETE as
@@ -47,7 +48,7 @@ int runSql(const QStringList& args)
             return tjtool::usageError(QStringLiteral("sql"));
         statement = QString::fromUtf8(in.readAll());
     }
-    auto conn = tjtool::openDatabase(args.at(0));
+    auto conn = tjtool::openAnyDatabase(args.at(0));
     const QStringList batches = tj::db::TsqlDialect::splitBatches(statement);
     bool first = true;
     for (int b = 0; b < batches.size(); ++b) {
@@ -85,6 +86,6 @@ int runSql(const QStringList& args)
 
 }  // namespace
 
-TJTOOL_COMMAND("sql", QStringLiteral("sql NAME [\"statement\"]"),
-                       QStringLiteral("run a T-SQL statement or script (or standard input) on data/NAME.db; print every result set as tab-separated text and the rows each statement changed"),
+TJTOOL_COMMAND("sql", QStringLiteral("sql NAME|URI [\"statement\"]"),
+                       QStringLiteral("run a T-SQL statement or script (or standard input) on data/NAME.db or the URI's database; print every result set as tab-separated text and the rows each statement changed"),
                        runSql);

@@ -4,6 +4,7 @@
 #include "ProgramVersion.h"
 
 #include "core/LocalFiles.h"
+#include "platform/db/PgConnection.h"
 #include "platform/db/SqliteConnection.h"
 #include "schema/Schema.h"
 
@@ -64,6 +65,41 @@ std::unique_ptr<tj::db::SqliteConnection> openDatabase(const QString& name, cons
     if (connection->isReadOnly() && !options.readOnly)
         err(QStringLiteral("注意：数据库以只读方式打开（%1），不能修改。").arg(connection->readOnlyReason()));
     return connection;
+}
+
+bool isServerDatabase(const QString& target)
+{
+    return tj::db::PgConnection::isUri(target);
+}
+
+void checkServerTarget(const QString& uri)
+{
+    // postgresql://user:password@host/...: a password between the user and the host.
+    const QString authority = uri.section(QStringLiteral("://"), 1).section(QLatin1Char('/'), 0, 0);
+    if (authority.contains(QLatin1Char('@')) && authority.section(QLatin1Char('@'), 0, 0).contains(QLatin1Char(':')))
+        throw std::runtime_error(QStringLiteral("不要把密码写在命令行上：请用环境变量 PGPASSWORD 或密码文件 ~/.pgpass 提供密码").toStdString());
+    if (uri.contains(QLatin1String("password="), Qt::CaseInsensitive))
+        throw std::runtime_error(QStringLiteral("不要把密码写在命令行上：请用环境变量 PGPASSWORD 或密码文件 ~/.pgpass 提供密码").toStdString());
+    if (tj::db::PgConnection::databaseOf(uri).isEmpty())
+        throw std::runtime_error(QStringLiteral("连接串 %1 没有写数据库名（postgresql://用户@服务器:端口/数据库名）").arg(uri).toStdString());
+}
+
+std::unique_ptr<tj::db::Connection> openAnyDatabase(const QString& target)
+{
+    if (!isServerDatabase(target))
+        return openDatabase(target);
+    checkServerTarget(target);
+    auto c = std::make_unique<tj::db::PgConnection>(target);
+    c->open();
+    return c;
+}
+
+QString describeTarget(const QString& target)
+{
+    if (!isServerDatabase(target))
+        return target;
+    const QString host = target.section(QStringLiteral("://"), 1).section(QLatin1Char('/'), 0, 0).section(QLatin1Char('@'), -1);
+    return QStringLiteral("%1（服务器 %2）").arg(tj::db::PgConnection::databaseOf(target), host.isEmpty() ? QStringLiteral("本机") : host);
 }
 
 }  // namespace tjtool

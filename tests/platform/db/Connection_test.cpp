@@ -1,8 +1,9 @@
-// Connections: transactions, a second connection on the same file, and the
-// statement caches.
+// Connections: transactions, a second connection on the same database, and
+// the statement caches.
 #include "DbTestSupport.h"
 
 #include "platform/db/SqlText.h"
+#include "platform/db/StatementCache.h"
 
 #include <sqlite3.h>
 
@@ -51,22 +52,30 @@ TEST_F(ConnectionTest, RollbackLeavesTheDatabaseAsItWas)
 
 TEST_F(ConnectionTest, SecondConnectionSeesCommittedDataAndWaitsForTheWriter)
 {
-    SqliteConnection other(path, 200);
-    other.open();
-    db->beginTransaction();
+    auto other = openAnother(200);
     db->execute(QStringLiteral("insert into t(v) values('a')"));
-    EXPECT_EQ(other.scalar(QStringLiteral("select count(*) from t")).toInteger(), 0);  // uncommitted, not seen
+    db->beginTransaction();
+    db->execute(QStringLiteral("insert into t(v) values('b')"));
+    db->execute(QStringLiteral("update t set v = 'a2' where id = 1"));
+    EXPECT_EQ(other->scalar(QStringLiteral("select count(*) from t")).toInteger(), 1);  // uncommitted, not seen
     // The writer holds the lock; the other connection gives up after its busy timeout.
-    EXPECT_THROW(other.execute(QStringLiteral("insert into t(v) values('b')")), SqlError);
+    try {
+        other->execute(QStringLiteral("update t set v = 'x' where id = 1"));
+        ADD_FAILURE() << "wrote past the writer's lock";
+    } catch (const SqlError& e) {
+        EXPECT_EQ(e.kind(), SqlError::Kind::Busy) << e.what();
+    }
     db->commit();
-    EXPECT_EQ(other.scalar(QStringLiteral("select count(*) from t")).toInteger(), 1);
-    other.execute(QStringLiteral("insert into t(v) values('b')"));
-    EXPECT_EQ(cell(QStringLiteral("select count(*) from t")), QStringLiteral("2"));
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db->handle(), "PRAGMA journal_mode", -1, &st, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
-    sqlite3_finalize(st);
+    EXPECT_EQ(other->scalar(QStringLiteral("select count(*) from t")).toInteger(), 2);
+    other->execute(QStringLiteral("update t set v = 'x' where id = 1"));
+    EXPECT_EQ(cell(QStringLiteral("select v from t where id = 1")), QStringLiteral("x"));
+    if (embedded()) {
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(sqlite().handle(), "PRAGMA journal_mode", -1, &st, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
+        sqlite3_finalize(st);
+    }
 }
 
 TEST_F(ConnectionTest, StatementsDifferingInValuesStillMeanWhatTheySay)
@@ -123,15 +132,27 @@ TEST_F(ConnectionTest, RepeatedStatementsReusePreparedStatements)
     for (int i = 0; i < 200; ++i)
         db->execute(QStringLiteral("insert into t(v) values('same')"));
     EXPECT_EQ(cell(QStringLiteral("select count(*) from t")), QStringLiteral("200"));
-    int current = 0, high = 0;
-    sqlite3_db_status(db->handle(), SQLITE_DBSTATUS_STMT_USED, &current, &high, 0);
-    EXPECT_GT(current, 0);
-    // Many different texts do not grow the cache without bound.
-    for (int i = 0; i < 1000; ++i)
+    if (embedded()) {
+        int current = 0, high = 0;
+        sqlite3_db_status(sqlite().handle(), SQLITE_DBSTATUS_STMT_USED, &current, &high, 0);
+        EXPECT_GT(current, 0);
+        // Many different texts do not grow the cache without bound.
+        for (int i = 0; i < 1000; ++i)
+            db->execute(SqlText::format("update t set v = '%s' where id = %d", QString::number(i), i));
+        int after = 0;
+        sqlite3_db_status(sqlite().handle(), SQLITE_DBSTATUS_STMT_USED, &after, &high, 0);
+        EXPECT_LT(after, 8 * 1024 * 1024);
+        return;
+    }
+    // The server keeps one prepared statement per statement shape, and no
+    // more than the cache holds however many texts come.
+    const qint64 prepared = db->scalar(QStringLiteral("select count(*) from pg_prepared_statements")).toInteger();
+    for (int i = 0; i < 50; ++i)
         db->execute(SqlText::format("update t set v = '%s' where id = %d", QString::number(i), i));
-    int after = 0;
-    sqlite3_db_status(db->handle(), SQLITE_DBSTATUS_STMT_USED, &after, &high, 0);
-    EXPECT_LT(after, 8 * 1024 * 1024);
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from pg_prepared_statements")).toInteger(), prepared + 1);
+    for (int i = 0; i < 1000; ++i)
+        db->query(QStringLiteral("select count(*) as n%1 from t").arg(i));  // a shape of its own each
+    EXPECT_LE(db->scalar(QStringLiteral("select count(*) from pg_prepared_statements")).toInteger(), StatementCache::Limit + 5);
 }
 
 }  // namespace

@@ -44,10 +44,13 @@ SqliteOptions asTheClientOpens()
 }
 
 // A closed database file with a table of a few hundred rows (several pages).
+// The embedded database file itself: on the server a test run has no file
+// to damage, fill or lock (its faults are tested with the server).
 class Files : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        TJ_EMBEDDED_ONLY("the database file of the embedded backend");
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("his.db"));
         makeDatabase();

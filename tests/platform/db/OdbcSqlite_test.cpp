@@ -15,6 +15,7 @@ class OdbcSqlite : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        TJ_EMBEDDED_ONLY("the ODBC path to an SQLite file, the same in both runs");
         driver = OdbcConnection::installedDriver(QStringLiteral("SQLite3"),
                                                  QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so"));
         if (driver.isEmpty())

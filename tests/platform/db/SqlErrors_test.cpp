@@ -4,6 +4,9 @@
 
 #include "platform/db/ChineseMessage.h"
 
+#include <optional>
+#include <thread>
+
 using namespace tj::db;
 using tj::db::testing::FreshDb;
 using Kind = SqlError::Kind;
@@ -55,7 +58,22 @@ TEST(ChineseMessage, ServerTextsInTheServersChineseWording)
     EXPECT_EQ(ChineseMessage(std::runtime_error("普通错误")), QStringLiteral("普通错误"));
 }
 
-class EmbeddedErrors : public FreshDb {
+TEST(SqlErrorKind, PostgresBySqlState)
+{
+    struct {
+        const char* state;
+        Kind kind;
+    } cases[] = {
+        {"08006", Kind::ConnectionLost}, {"57P01", Kind::ConnectionLost}, {"57014", Kind::Timeout}, {"40P01", Kind::Busy},
+        {"40001", Kind::Busy},           {"55P03", Kind::Busy},           {"23505", Kind::Constraint}, {"23502", Kind::Constraint},
+        {"22001", Kind::Truncation},     {"22P02", Kind::Conversion},     {"22012", Kind::Conversion}, {"53100", Kind::DiskFull},
+        {"25006", Kind::ReadOnly},       {"42P01", Kind::Other},          {"", Kind::Other},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SqlError::kindOfPostgres(QString::fromLatin1(c.state)), c.kind) << c.state;
+}
+
+class BackendErrors : public FreshDb {
 protected:
     void SetUp() override
     {
@@ -78,35 +96,44 @@ protected:
     }
 };
 
-TEST_F(EmbeddedErrors, RefusalsOfTheDialectAndOfSqliteHaveKindsAndChineseWords)
+TEST_F(BackendErrors, RefusalsHaveKindsAndTheServersChineseWords)
 {
+    // The words of a Chinese SQL Server; a unique index the server names
+    // where the embedded database can name only the column.
     struct {
         const char* sql;
         Kind kind;
-        const char* chinese;
+        const char* embedded;
+        const char* server;
     } cases[] = {
-        {"insert into t(xm) values('张三李')", Kind::Truncation, "将截断字符串或二进制数据。（列：xm）"},
-        {"insert into t(xm, n) values('a', 'abc')", Kind::Conversion, "将 varchar 值 'abc' 转换成数据类型 int 时失败。"},
-        {"insert into t(xm) values('张三')", Kind::Constraint, "违反了 UNIQUE KEY 约束。不能在对象“t”中插入重复键。（列：xm）"},
-        {"insert into t(n) values(1)", Kind::Constraint, "不能将值 NULL 插入列 'xm'，表 't'；列不允许有 Null 值。"},
-        {"select * from nosuch", Kind::Other, "对象名 'nosuch' 无效。"},
+        {"insert into t(xm) values('张三李')", Kind::Truncation, "将截断字符串或二进制数据。（列：xm）", nullptr},
+        {"insert into t(xm, n) values('a', 'abc')", Kind::Conversion, "将 varchar 值 'abc' 转换成数据类型 int 时失败。", nullptr},
+        {"insert into t(xm) values('张三')", Kind::Constraint, "违反了 UNIQUE KEY 约束。不能在对象“t”中插入重复键。（列：xm）",
+         "不能在具有唯一索引“ux_t_xm”的对象“dbo.t”中插入重复键的行。重复键值为 (张三)。"},
+        {"insert into t(n) values(1)", Kind::Constraint, "不能将值 NULL 插入列 'xm'，表 't'；列不允许有 Null 值。",
+         "不能将值 NULL 插入列 'xm'，表 't'；列不允许有 Null 值。INSERT 失败。"},
+        {"select * from nosuch", Kind::Other, "对象名 'nosuch' 无效。", nullptr},
+        {"select nosuch from t", Kind::Other, "列名 'nosuch' 无效。", nullptr},
     };
     for (const auto& c : cases) {
         const SqlError e = refusal(QString::fromUtf8(c.sql));
         EXPECT_EQ(e.kind(), c.kind) << c.sql << ": " << e.what();
-        EXPECT_EQ(ChineseMessage(e), QString::fromUtf8(c.chinese)) << c.sql;
+        EXPECT_EQ(ChineseMessage(e), QString::fromUtf8(!embedded() && c.server ? c.server : c.embedded)) << c.sql;
         EXPECT_FALSE(e.message().isEmpty());  // the original text is kept
     }
-    EXPECT_EQ(refusal(QStringLiteral("insert into t(xm) values('张三')")).nativeCode() & 0xFF, 19);  // SQLITE_CONSTRAINT
+    const SqlError duplicate = refusal(QStringLiteral("insert into t(xm) values('张三')"));
+    if (embedded())
+        EXPECT_EQ(duplicate.nativeCode() & 0xFF, 19);  // SQLITE_CONSTRAINT
+    else
+        EXPECT_EQ(duplicate.nativeState(), QStringLiteral("23505"));
     EXPECT_EQ(cell(QStringLiteral("select count(*) from t")), QStringLiteral("1"));
 
     // A writer on another connection: busy, not a lost connection.
-    SqliteConnection other(path, 100);
-    other.open();
+    auto other = openAnother(100);
     db->beginTransaction();
     db->execute(QStringLiteral("insert into t(xm) values('b')"));
     try {
-        other.execute(QStringLiteral("insert into t(xm) values('c')"));
+        other->execute(QStringLiteral("insert into t(xm) values('b')"));
         ADD_FAILURE() << "wrote past the other connection's lock";
     } catch (const SqlError& e) {
         EXPECT_EQ(e.kind(), Kind::Busy) << e.what();
@@ -119,6 +146,68 @@ TEST_F(EmbeddedErrors, RefusalsOfTheDialectAndOfSqliteHaveKindsAndChineseWords)
     } catch (const SqlError& e) {
         EXPECT_TRUE(e.isConnectionProblem());
     }
+}
+
+TEST_F(BackendErrors, ARefusedStatementLeavesTheTransactionGoingAndRollbackUndoesAll)
+{
+    // As on the server: the refused statement is undone alone, the
+    // statements after it are written, and the program's rollback takes
+    // back everything of the transaction.
+    db->beginTransaction();
+    db->execute(QStringLiteral("insert into t(xm) values('a')"));
+    EXPECT_THROW(db->execute(QStringLiteral("insert into t(xm) values('张三')")), SqlError);
+    EXPECT_THROW(db->execute(QStringLiteral("insert into t(xm, n) values('x', 'abc')")), SqlError);
+    EXPECT_THROW(db->query(QStringLiteral("select * from nosuch")), SqlError);
+    db->execute(QStringLiteral("insert into t(xm) values('b')"));
+    EXPECT_EQ(cell(QStringLiteral("select count(*) from t")), QStringLiteral("3"));
+    db->commit();
+    EXPECT_EQ(cell(QStringLiteral("select count(*) from t")), QStringLiteral("3"));
+
+    db->beginTransaction();
+    db->execute(QStringLiteral("update t set n = 1"));
+    EXPECT_THROW(db->execute(QStringLiteral("update t set xm = '一二三' where xm = 'a'")), SqlError);
+    db->execute(QStringLiteral("delete from t where xm = 'b'"));
+    db->rollback();
+    EXPECT_EQ(cell(QStringLiteral("select count(*) from t where n is null")), QStringLiteral("3"));
+    EXPECT_FALSE(db->inTransaction());
+}
+
+TEST_F(BackendErrors, ADeadlockVictimLosesItsWholeTransaction)
+{
+    if (embedded())
+        GTEST_SKIP() << "one writer at a time: the embedded database waits instead of deadlocking";
+    db->execute(QStringLiteral("insert into t(xm) values('b')"));
+    auto other = openAnother();
+    db->beginTransaction();
+    other->beginTransaction();
+    db->execute(QStringLiteral("update t set n = 1 where xm = '张三'"));
+    other->execute(QStringLiteral("update t set n = 2 where xm = 'b'"));
+    // Each now waits for the other's row: the server picks one as the victim.
+    std::optional<SqlError> mine, theirs;
+    std::thread t([&] {
+        try {
+            other->execute(QStringLiteral("update t set n = 2 where xm = '张三'"));
+        } catch (const SqlError& e) {
+            theirs = e;
+        }
+    });
+    try {
+        db->execute(QStringLiteral("update t set n = 1 where xm = 'b'"));
+    } catch (const SqlError& e) {
+        mine = e;
+    }
+    t.join();
+    ASSERT_TRUE(mine.has_value() != theirs.has_value());
+    const SqlError& victim = mine ? *mine : *theirs;
+    Connection& lost = mine ? *db : *other;
+    Connection& won = mine ? *other : *db;
+    EXPECT_EQ(victim.kind(), Kind::Busy);
+    EXPECT_TRUE(ChineseMessage(victim).contains(QStringLiteral("死锁牺牲品"))) << ChineseMessage(victim).toStdString();
+    // As on the server: the victim's transaction is gone whole, the other goes on.
+    EXPECT_FALSE(lost.inTransaction());
+    won.commit();
+    EXPECT_EQ(cell(QStringLiteral("select count(*) from t where n is not null")), QStringLiteral("2"));
+    EXPECT_EQ(cell(QStringLiteral("select count(distinct n) from t")), QStringLiteral("1"));
 }
 
 }  // namespace

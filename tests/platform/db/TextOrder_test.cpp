@@ -110,21 +110,38 @@ TEST_F(FreshDb, DayRangesTakeTheMilliseconds)
     EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from #t where t > '2024-06-30 23:59:59'")).toInteger(), 2);
 }
 
+// On the server the column is text, so numbers are left out; so is the
+// character outside GBK, which the server's collation places among the
+// symbols (before the letters) while the program places it last.
+bool onTheServerToo(const Value& v)
+{
+    return v.type() == Value::Type::Text && v.toString() != QStringLiteral("😀");
+}
+
 class TextOrderDb : public FreshDb {
 protected:
     void SetUp() override
     {
         FreshDb::SetUp();
-        // A column without a type keeps numbers, text and nulls as given.
-        db->executeNative(QStringLiteral("CREATE TABLE v (id INTEGER PRIMARY KEY, x COLLATE Chinese_PRC_CI_AS)"));
+        if (embedded()) {
+            // A column without a type keeps numbers, text and nulls as given.
+            db->executeNative(QStringLiteral("CREATE TABLE v (id INTEGER PRIMARY KEY, x COLLATE Chinese_PRC_CI_AS)"));
+        } else {
+            db->execute(QStringLiteral("CREATE TABLE [v] ([id] [int] IDENTITY (1, 1) NOT NULL, [x] [varchar] (20) COLLATE Chinese_PRC_CI_AS NULL)"));
+        }
         const auto& t = table();
         for (auto it = t.rbegin(); it != t.rend(); ++it)
-            db->execute(QStringLiteral("insert into v(x) values(?)"), {it->value});
+            if (embedded() || onTheServerToo(it->value)) {
+                db->execute(QStringLiteral("insert into v(x) values(?)"), {it->value});
+                ++rows;
+            }
     }
+
+    int rows = 0;
 
     void expectAscending(const std::vector<Value>& values, const char* how)
     {
-        ASSERT_EQ(values.size(), table().size()) << how;
+        ASSERT_EQ(int(values.size()), rows) << how;
         for (std::size_t i = 1; i < values.size(); ++i)
             EXPECT_LE(rankOf(values[i - 1]), rankOf(values[i]))
                 << how << ": " << values[i - 1].toString().toStdString() << " before " << values[i].toString().toStdString();
@@ -164,8 +181,16 @@ TEST_F(TextOrderDb, ClientSortAndOrderByAgree)
     q.setFilter(QString());
     ASSERT_TRUE(q.locate(QStringLiteral("x"), QStringLiteral("ａb  ")));
     EXPECT_EQ(rankOf(q.field(QStringLiteral("x")).value()), 8);
-    ASSERT_TRUE(q.locate(QStringLiteral("x"), QStringLiteral("10.5")));  // text typed for a number
-    EXPECT_EQ(q.field(QStringLiteral("x")).value(), Value(10.5));
+    if (embedded()) {
+        ASSERT_TRUE(q.locate(QStringLiteral("x"), QStringLiteral("10.5")));  // text typed for a number
+        EXPECT_EQ(q.field(QStringLiteral("x")).value(), Value(10.5));
+    }
+
+    // The database compares text as the program does: case, width and
+    // trailing blanks ignored in =, GROUP BY and DISTINCT.
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from v where x = 'ａB '")).toInteger(), 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(distinct x) from v where x like '%b%'")).toInteger(), 1);
+    EXPECT_EQ(db->query(QStringLiteral("select x, count(*) from v where x like 'a%' group by x")).rows.size(), 2u);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
-// T-SQL in, the results SQL Server gives out, on a fresh embedded database.
+// T-SQL in, the results SQL Server gives out, on a fresh database of the test
+// run's backend (embedded or the PostgreSQL server), and the translation
+// each target gets.
 #include "DbTestSupport.h"
 
 #include "platform/db/SqlText.h"
 #include "platform/db/TsqlDialect.h"
+
+#include <QThread>
 
 using namespace tj::db;
 using tj::db::testing::FreshDb;
@@ -110,9 +114,33 @@ TEST_F(Dialect, ExpressionsGiveTheServersResults)
     EXPECT_TRUE(got >= before && got <= QDateTime::currentDateTime()) << now.toStdString();
 
     // One statement reads one time in all its rows, however long it runs.
-    db->executeNative(QStringLiteral(
-        "CREATE TABLE many AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) SELECT i FROM n"));
+    db->executeNative(embedded() ? QStringLiteral("CREATE TABLE many AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                                  "FROM n WHERE i < 200000) SELECT i FROM n")
+                                 : QStringLiteral("CREATE TABLE many AS SELECT generate_series(1, 200000) AS i"));
     EXPECT_EQ(cell(QStringLiteral("select count(*) from (select distinct getdate() t from many) x")), QStringLiteral("1"));
+}
+
+TEST_F(Dialect, GetdateIsTheServersTimeOfEachStatement)
+{
+    // Inside a transaction it moves from statement to statement (as SQL
+    // Server's does; PostgreSQL's now() would stand still).
+    db->beginTransaction();
+    const QDateTime first = Value(cell(QStringLiteral("select getdate()"))).toDateTime();
+    QThread::msleep(30);
+    db->execute(QStringLiteral("update tjian_ryuan set csrqi = getdate() where id = 1"));
+    const QDateTime second = Value(cell(QStringLiteral("select csrqi from tjian_ryuan where id = 1"))).toDateTime();
+    db->commit();
+    EXPECT_GE(first.msecsTo(second), 25) << first.toString().toStdString() << " " << second.toString().toStdString();
+
+    // Fixed for tests of what happens at a given time, on every connection
+    // of the process; the column default reads it too.
+    setFixedServerTime(QDateTime(QDate(2024, 5, 6), QTime(8, 30, 15, 250)));
+    EXPECT_EQ(cell(QStringLiteral("select getdate()")), QStringLiteral("2024-05-06 08:30:15.250"));
+    EXPECT_EQ(cell(QStringLiteral("select dateadd(day, datediff(day, 0, getdate()), 0)")), QStringLiteral("2024-05-06 00:00:00.000"));
+    EXPECT_EQ(openAnother()->scalar(QStringLiteral("select convert(varchar(19), getdate(), 120)")).toString(),
+              QStringLiteral("2024-05-06 08:30:15"));
+    setFixedServerTime(QDateTime());
+    EXPECT_NE(cell(QStringLiteral("select convert(varchar(10), getdate(), 23)")), QStringLiteral("2024-05-06"));
 }
 
 TEST_F(Dialect, UntranslatableConstructsFailNamingThem)
@@ -161,10 +189,9 @@ TEST_F(Dialect, WorkingTablesArePrivateAndDroppedByTheIdiom)
     db->execute(drop);
     EXPECT_EQ(cell(QStringLiteral("select count(*) from tjian_sjdj")), QStringLiteral("1"));
 
-    SqliteConnection other(path);
-    other.open();
+    auto other = openAnother();
     db->execute(create);
-    EXPECT_THROW(other.query(QStringLiteral("select * from #tjian_sjdj")), SqlError);
+    EXPECT_THROW(other->query(QStringLiteral("select * from #tjian_sjdj")), SqlError);
 }
 
 TEST_F(Dialect, TruncateRestartsIdentityAndDeletedIdsAreNotReused)
@@ -189,9 +216,8 @@ TEST_F(Dialect, ScopeIdentityFollowsTheLastInsertOfThisConnection)
     EXPECT_EQ(cell(QStringLiteral("SELECT SCOPE_IDENTITY()")), QStringLiteral("4"));
     EXPECT_EQ(cell(QStringLiteral("select @@identity")), QStringLiteral("4"));
     // Another connection's insert does not change ours.
-    SqliteConnection other(path);
-    other.open();
-    other.execute(QStringLiteral("insert into tjian_ryuan(xming) values('other')"));
+    auto other = openAnother();
+    other->execute(QStringLiteral("insert into tjian_ryuan(xming) values('other')"));
     EXPECT_EQ(cell(QStringLiteral("SELECT SCOPE_IDENTITY()")), QStringLiteral("4"));
     // An insert of no rows and a refused insert leave no identity.
     db->execute(QStringLiteral("insert into tjian_ryuan(xming) select xming from tjian_ryuan where 1 = 0"));
@@ -199,8 +225,10 @@ TEST_F(Dialect, ScopeIdentityFollowsTheLastInsertOfThisConnection)
     db->execute(QStringLiteral("insert into tjian_ryuan(xming) values('again')"));
     EXPECT_THROW(db->execute(QStringLiteral("insert into tjian_ryuan(xming) values('张三')")), SqlError);  // unique index
     EXPECT_EQ(cell(QStringLiteral("SELECT SCOPE_IDENTITY()")), QStringLiteral("NULL"));
-    // The statement pair in one batch.
-    EXPECT_EQ(cell(QStringLiteral("insert into tjian_ryuan(xming) values('batch'); SELECT SCOPE_IDENTITY()")), QStringLiteral("7"));
+    // The statement pair in one batch. (A refused insert may have spent an
+    // identity: SQL Server's and PostgreSQL's identities are not taken back.)
+    const QString batch = cell(QStringLiteral("insert into tjian_ryuan(xming) values('batch'); SELECT SCOPE_IDENTITY()"));
+    EXPECT_EQ(batch, cell(QStringLiteral("select id from tjian_ryuan where xming = 'batch'")));
 }
 
 TEST_F(Dialect, VarcharWidthsAreGbkBytesOnEveryWritePath)
@@ -227,8 +255,12 @@ TEST_F(Dialect, VarcharWidthsAreGbkBytesOnEveryWritePath)
 
 TEST_F(Dialect, BitsDatesAndMoneyAreStoredInOneShape)
 {
-    db->execute(QStringLiteral("update tjian_ryuan set djbzhi = 'true', csrqi = '2024/2/3 4:05' where id = 1"));
-    db->execute(QStringLiteral("update tjian_ryuan set djbzhi = 'false', ssje = 1.23456 where id = 2"));
+    // The server's bit column is a number: 'true' and 'false' as text (which
+    // no statement of the program writes) are for the embedded backend only.
+    db->execute(embedded() ? QStringLiteral("update tjian_ryuan set djbzhi = 'true', csrqi = '2024/2/3 4:05' where id = 1")
+                           : QStringLiteral("update tjian_ryuan set djbzhi = 1, csrqi = '2024/2/3 4:05' where id = 1"));
+    db->execute(embedded() ? QStringLiteral("update tjian_ryuan set djbzhi = 'false', ssje = 1.23456 where id = 2")
+                           : QStringLiteral("update tjian_ryuan set djbzhi = 0, ssje = 1.23456 where id = 2"));
     EXPECT_EQ(cell(QStringLiteral("select count(*) from tjian_ryuan where djbzhi = 1")), QStringLiteral("1"));
     EXPECT_EQ(cell(QStringLiteral("select csrqi from tjian_ryuan where id = 1")), QStringLiteral("2024-02-03 04:05:00.000"));
     EXPECT_EQ(cell(QStringLiteral("select ssje from tjian_ryuan where id = 2")), QStringLiteral("1.2346"));
@@ -239,15 +271,17 @@ TEST_F(Dialect, BitsDatesAndMoneyAreStoredInOneShape)
 
 TEST_F(Dialect, TextThatIsNoNumberIsRefusedByNumberColumns)
 {
+    // The server names the type of a money column "numeric".
     const Case refused[] = {
         {"update tjian_ryuan set dwid = 'abc' where id = 1", "Conversion failed when converting the varchar value 'abc' to data type int."},
-        {"insert into tjian_ryuan(xming, ssje) values('m', '12元')", "money"},
+        {"insert into tjian_ryuan(xming, ssje) values('m', '12元')", embedded() ? "money" : "numeric"},
     };
     for (const Case& c : refused) {
         try {
             db->execute(QString::fromUtf8(c.sql));
             ADD_FAILURE() << "accepted: " << c.sql;
         } catch (const SqlError& e) {
+            EXPECT_EQ(e.kind(), SqlError::Kind::Conversion) << e.what();
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.expected))) << e.what();
         }
     }
@@ -329,6 +363,74 @@ TEST_F(Dialect, QuotedTextIsStoredAsTyped)
         EXPECT_EQ(cell(SqlText::format("select count(*) from tjian_ryuan where xming like '%%%s%%'", v)), QStringLiteral("1"));
     }
     EXPECT_EQ(cell(QStringLiteral("select count(*) from tjian_ryuan")), QStringLiteral("8"));
+}
+
+// Each rewrite, once per target: the SQLite text the embedded backend runs
+// and the PostgreSQL text the server runs (literals become $n there).
+TEST(TsqlDialectText, RewritesPerTarget)
+{
+    struct Target {
+        const char* tsql;
+        const char* sqlite;
+        const char* postgres;
+    };
+    const Target cases[] = {
+        {"select top 2 xming from [dbo].[tjian_ryuan] where id in (select top 1 id from t order by id desc) order by xming",
+         "select xming from \"tjian_ryuan\" where id in (select id from t order by id desc LIMIT 1) order by xming LIMIT 2",
+         "select xming from \"tjian_ryuan\" where id in (select id from t order by id desc LIMIT 1) order by xming LIMIT 2"},
+        {"select isnull(len(a), 0) from t", "select ifnull (tj_len (a), 0) from t",
+         "select coalesce (tj_len (a), 0) AS \"isnull (len (a), 0)\" from t"},
+        {"select a + b from t", "select tj_plus (a, b) from t", "select a + b AS \"a + b\" from t"},
+        {"select x from t where a like 'z%' and b not like c + '%'",
+         "select x from t where a like 'z%' COLLATE Chinese_PRC_CI_AS and b not like tj_plus (c, '%' COLLATE Chinese_PRC_CI_AS)",
+         "select x from t where tj_like (a, 'z%') and NOT tj_like (b, c + '%')"},
+        {"select x from t where d between dateadd(dd, -1, getdate()) and datediff(day, 0, e)",
+         "select x from t where d between tj_dateadd ('day', - 1, tj_getdate ()) and tj_datediff ('day', 0, e)",
+         "select x from t where d between tj_dateadd ('day', - 1, tj_dt (tj_getdate ())) and tj_datediff ('day', tj_dt (0), tj_dt (e))"},
+        {"select year(d) from t", "select tj_datepart ('year', d) from t",
+         "select tj_datepart ('year', tj_dt (d)) AS \"year (d)\" from t"},
+        {"select convert(varchar(10), d, 120) as s from t", "select tj_convert ('varchar', 10, d, 120) as s from t",
+         "select tj_cvt_varchar (10, 0, d, 120) as s from t"},
+        {"select convert(int, s) as n from t", "select tj_convert ('int', -1, s) as n from t",
+         "select tj_cvt_int (s) as n from t"},
+        {"select x from t where 'a' = 'A'",
+         "select x from t where 'a' COLLATE Chinese_PRC_CI_AS = 'A' COLLATE Chinese_PRC_CI_AS",
+         "select x from t where CAST('a' AS tj_varchar) = CAST('A' AS tj_varchar)"},
+        {"select SCOPE_IDENTITY()", "select tj_scope_identity ()", "select $1::bigint AS \"SCOPE_IDENTITY ()\""},
+        {"update a set a.x = b.y from t a inner join u b on b.id = a.id where b.z = 1",
+         "update \"t\" AS \"a\" set x = b.y from u b WHERE (b.id = a.id) AND (b.z = 1)",
+         "update \"t\" AS \"a\" set x = b.y from u b WHERE (b.id = a.id) AND (b.z = 1)"},
+        {"if exists (select * from tempdb.dbo.sysobjects where id = object_id(N'tempdb.dbo.[#W]')) drop table [dbo].[#W]",
+         "DROP TABLE IF EXISTS \"#W\"", "DROP TABLE IF EXISTS \"#w\""},
+        {"CREATE TABLE [#W] ([id] [int] IDENTITY (1, 1) NOT NULL, [mc] [varchar] (10) COLLATE Chinese_PRC_CI_AS NULL, [je] [money] NULL)",
+         "CREATE TEMP TABLE \"#W\" (\"id\" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, \"mc\" VARCHAR(10) COLLATE Chinese_PRC_CI_AS "
+         "CHECK (tj_width(\"mc\", 10, 0, '#W', 'mc')), \"je\" MONEY)",
+         "CREATE TEMP TABLE \"#w\" (\"id\" integer GENERATED BY DEFAULT AS IDENTITY NOT NULL, \"mc\" tj_varchar CHECK "
+         "(octet_length(\"mc\") <= 10 OR tj_width(\"mc\", 10, 0, '#w', 'mc')), \"je\" tj_money); "
+         "COMMENT ON COLUMN \"#w\".\"mc\" IS 'varchar(10)'"},
+        {"insert into t(a) values(0x0A1F)", "insert into t (a) values (X'0A1F')", "insert into t (a) values ('\\x0A1F'::bytea)"},
+    };
+    for (const Target& c : cases) {
+        const TsqlProgram s = TsqlDialect::translate(QString::fromUtf8(c.tsql), TsqlTarget::Sqlite);
+        const TsqlProgram p = TsqlDialect::translate(QString::fromUtf8(c.tsql), TsqlTarget::Postgres);
+        ASSERT_FALSE(s.steps.empty() || p.steps.empty()) << c.tsql;
+        EXPECT_EQ(s.steps.front().sql, QString::fromUtf8(c.sqlite)) << c.tsql;
+        EXPECT_EQ(p.steps.front().sql, QString::fromUtf8(c.postgres)) << c.tsql;
+    }
+    // PostgreSQL numbers the parameters of each statement and says what
+    // each stands for: the statement's literals (?N), the caller's (?), the
+    // connection's last identity.
+    const TsqlProgram p = TsqlDialect::translate(QStringLiteral("insert into t(a, b) values(?2, ?1) select @@identity, ?"),
+                                                 TsqlTarget::Postgres);
+    ASSERT_EQ(p.steps.size(), 2u);
+    EXPECT_EQ(p.steps[0].sql, QStringLiteral("insert into t (a, b) values ($1, $2)"));
+    EXPECT_EQ(p.steps[0].insertColumns, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    ASSERT_EQ(p.steps[0].params.size(), 2u);
+    EXPECT_EQ(p.steps[0].params[0].index, 2);
+    ASSERT_EQ(p.steps[1].params.size(), 2u);
+    EXPECT_EQ(p.steps[1].params[0].kind, TsqlParam::Kind::Identity);
+    EXPECT_EQ(p.steps[1].params[1].kind, TsqlParam::Kind::Positional);
+    EXPECT_THROW(TsqlDialect::translate(QStringLiteral("select dateadd(fortnight, 1, d) from t"), TsqlTarget::Postgres), SqlError);
 }
 
 TEST(TsqlDialectText, BatchesSplitAtGoLinesOnly)
