@@ -258,8 +258,7 @@ TEST_F(FrontDeskWindows, CancellingNumbers)
 // stays as it was too, and the clerk reads why.
 TEST_F(FrontDeskWindows, AFailedCancellationLeavesEveryVisitAsItWas)
 {
-    db.connection().executeNative(SqlText::format(
-        "CREATE TRIGGER refuse BEFORE UPDATE ON tjian_ryuan WHEN new.id=%d BEGIN SELECT RAISE(ABORT, '档案被锁定'); END;", li));
+    db.refuse("update", "tjian_ryuan", "档案被锁定", SqlText::format("new.id=%d", li));
     TFZxTjhao w;
     w.show();
     w.ChkTjhao->setChecked(false);
@@ -283,8 +282,7 @@ TEST_F(FrontDeskWindows, AFailedCancellationLeavesEveryVisitAsItWas)
 TEST_F(FrontDeskWindows, AFailedRemovePressUndoesEveryVisit)
 {
     db.addVisit({.ryid = wang, .tjhao = "0-3", .zhxmids = {blood}, .registeredAt = today});
-    db.connection().executeNative(QStringLiteral(
-        "CREATE TRIGGER refuse BEFORE DELETE ON tjian_jguo WHEN old.tjhao='0-3' BEGIN SELECT RAISE(ABORT, '结果被锁定'); END;"));
+    db.refuse("delete", "tjian_jguo", "结果被锁定", "old.tjhao='0-3'");
     // Every charge line with its flag and time, and the result rows.
     const auto state = [&] {
         QStringList out;

@@ -363,8 +363,7 @@ TEST_F(FklruTest, AnotherDoctorsSummaryComesFirstOnce)
 
 TEST_F(FklruTest, AFailingSaveRollsBackAndKeepsTheGrid)
 {
-    db.connection().executeNative(QStringLiteral(
-        "CREATE TRIGGER refuse_summary BEFORE INSERT ON tjian_jguo_xjie BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    db.refuse("insert", "tjian_jguo_xjie", "refused");
     load();
     typeResult(0, QStringLiteral("7.2"));
     dialogs.answer(true);
@@ -380,7 +379,7 @@ TEST_F(FklruTest, AFailingSaveRollsBackAndKeepsTheGrid)
     EXPECT_FALSE(page->RchEdt_xjie->toPlainText().isEmpty());
 
     // Mended, the same grid saves.
-    db.connection().executeNative(QStringLiteral("DROP TRIGGER refuse_summary"));
+    db.allow("tjian_jguo_xjie");
     dialogs.answer(false);
     EXPECT_TRUE(page->BBtnSaveClick());
     EXPECT_EQ(stored(SqlText::format("xmid=%d", xt)), QStringLiteral("7.2|1|1|偏高"));
