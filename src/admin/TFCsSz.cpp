@@ -5,12 +5,12 @@
 #include "core/Session.h"
 #include "core/TDM.h"
 #include "platform/db/SqlText.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
 #include "platform/ui/Validators.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -55,9 +55,7 @@ TFCsSz::TFCsSz(QWidget* parent) : ui::WorkingWindow(parent)
     GrpQysz = new QGroupBox(QStringLiteral("软件启用设置"), page);
     auto* startLayout = new QHBoxLayout(GrpQysz);
     startLayout->addWidget(new QLabel(QStringLiteral("软件启用时间："), GrpQysz));
-    DtpQyrq = new QDateEdit(GrpQysz);
-    DtpQyrq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DtpQyrq->setCalendarPopup(true);
+    DtpQyrq = new ui::DateEdit(GrpQysz);
     DtpQysj = new QTimeEdit(GrpQysz);
     DtpQysj->setDisplayFormat(TimeFormat);
     startLayout->addWidget(DtpQyrq);

@@ -2,18 +2,21 @@
 // use, and the monthly cut-off of the settlements.
 #pragma once
 
-#include "platform/ui/WorkingWindow.h"
 #include "platform/db/Query.h"
+#include "platform/ui/WorkingWindow.h"
 
 #include <QDialog>
 #include <functional>
 
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTimeEdit;
+
+namespace tj::ui {
+class DateEdit;
+}  // namespace tj::ui
 
 namespace tj::admin {
 
@@ -32,7 +35,7 @@ public:
 
     QLineEdit* EdtZxmcheng = nullptr;   // 体检中心名称
     QGroupBox* GrpQysz = nullptr;       // 软件启用设置
-    QDateEdit* DtpQyrq = nullptr;
+    ui::DateEdit* DtpQyrq = nullptr;
     QTimeEdit* DtpQysj = nullptr;
     QComboBox* CmbYjri = nullptr;       // 月底, 1 ... 28
     QTimeEdit* DtpYjsj = nullptr;

@@ -1,15 +1,16 @@
 #include "app/StartUp.h"
 
-
 #include "app/BusyWaitDisplay.h"
 #include "app/SmallDialogs.h"
 #include "app/TFLogin.h"
 #include "app/TFMain.h"
-#include "app/WindowList.h"
 #include "app/TFSetDBConn.h"
+#include "app/WindowList.h"
 #include "core/Session.h"
 #include "core/TDM.h"
+#include "platform/ui/ChineseTexts.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/WindowFit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,15 @@ void ApplyProgramFont()
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPointSize(10);
     QApplication::setFont(font);
+}
+
+void PrepareApplication()
+{
+    // The name only: a display name would be appended to every caption.
+    QApplication::setApplicationName(QStringLiteral("岚川体检管理信息系统"));
+    ApplyProgramFont();
+    ui::UseChineseTexts();
+    ui::KeepWindowsOnScreen();
 }
 
 bool OpenDataModule(core::TDM& dm)

@@ -12,6 +12,12 @@ class TFMain;
 // The program's font: a CJK font, so Chinese renders on every platform.
 void ApplyProgramFont();
 
+// The running application as the staff see it: the program's name (never
+// appended to the windows' captions, so that a message box is captioned
+// exactly "提示信息"), its font, Qt's own texts and the calendars in Chinese,
+// and every window kept on the screen it opens on.
+void PrepareApplication();
+
 // Opens the shared connection as the data module does at creation, with the
 // connection settings dialog when the stored settings fail. False: the
 // program must end.

@@ -24,14 +24,12 @@ int main(int argc, char** argv)
         }
 
     tj::ui::Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("岚川体检管理信息系统"));
-    QApplication::setApplicationDisplayName(QStringLiteral("岚川体检管理信息系统"));
+    tj::app::PrepareApplication();
     QApplication::setApplicationVersion(QStringLiteral(TJ_VERSION));
     // The desktop entry tj.desktop and its icon (installed in the icon theme)
     // stand for the program's windows in the desktop's task bar.
     QGuiApplication::setDesktopFileName(QStringLiteral("tj"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tj")));
-    tj::app::ApplyProgramFont();
 
     const tj::core::LocalFiles files = tj::core::Local();
     files.makeUserFolders();

@@ -6,10 +6,10 @@
 #include "core/TDM.h"
 #include "finance/DailySheet.h"
 #include "finance/TQrRjie.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,9 +39,12 @@ Edit* readOnlyField(QWidget* parent, const QString& format, int width)
     return e;
 }
 
-QDateEdit* dateField(QWidget* parent)
+ui::DateEdit* dateField(QWidget* parent)
 {
-    return readOnlyField<QDateEdit>(parent, QStringLiteral("yyyy-MM-dd"), 100);
+    auto* e = new ui::DateEdit(parent);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
 }
 
 QTimeEdit* timeField(QWidget* parent)
@@ -155,14 +158,19 @@ bool SettlementWindow::parametersSet()
     return true;
 }
 
+// A time that is no time (an unreadable parameter) leaves the period shown.
 void SettlementWindow::setStart(const QDateTime& t)
 {
+    if (!t.isValid())
+        return;
     DtpKsrq->setDate(t.date());
     DtpKssj->setTime(t.time());
 }
 
 void SettlementWindow::setEnd(const QDateTime& t)
 {
+    if (!t.isValid())
+        return;
     DtpJsrq->setDate(t.date());
     DtpJssj->setTime(t.time());
 }

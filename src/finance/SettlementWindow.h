@@ -12,11 +12,14 @@
 #include <vector>
 
 class QCheckBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTimeEdit;
+
+namespace tj::ui {
+class DateEdit;
+}  // namespace tj::ui
 
 namespace tj::finance {
 
@@ -26,9 +29,9 @@ public:
     QLabel* LbYhu = nullptr;   // the cashier's name (blue)
     QLabel* LbInfo = nullptr;  // the message line (red)
     QGroupBox* GrpSfrq = nullptr;
-    QDateEdit* DtpKsrq = nullptr;
+    ui::DateEdit* DtpKsrq = nullptr;
     QTimeEdit* DtpKssj = nullptr;
-    QDateEdit* DtpJsrq = nullptr;
+    ui::DateEdit* DtpJsrq = nullptr;
     QTimeEdit* DtpJssj = nullptr;
     QPushButton* BtnKsrq = nullptr;  // "..." beside the start (windows that pick it)
     QPushButton* BtnJsrq = nullptr;  // "..." beside the end

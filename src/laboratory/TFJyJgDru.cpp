@@ -13,7 +13,6 @@
 #include "schema/Names.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>

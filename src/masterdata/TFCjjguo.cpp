@@ -81,11 +81,9 @@ TFCjjguo::TFCjjguo(QWidget* parent)
             cxGrdCjjguo->setCellValue(row, column, QryCjjguo.value(row, QryCjjguo.fieldIndex(cxGrdCjjguo->column(column).field)));
         return false;
     };
-    // 保存 pressed while the clerk is still in a cell takes what the cell holds.
-    Maint->extraChecks = [this] {
-        cxGrdCjjguo->commitEditor();
-        return true;
-    };
+    // 保存 pressed while the clerk is still in a cell takes what the cell
+    // holds; a refused text (letters in 序号) stops the save.
+    Maint->extraChecks = [this] { return cxGrdCjjguo->commitEditor(); };
     // 取消 drops what a cell editor still holds, so it is not written again later.
     connect(Maint->actionCancel(), &QAction::triggered, this, [this] {
         if (!cxGrdCjjguo->currentEditor())

@@ -59,7 +59,8 @@ TFTCan::TFTCan(bool unitPackages, QWidget* parent)
       QryDwei(TDM::instance().Connection()),
       Work(TDM::instance().Connection(), QStringLiteral("#tjian_tcan_sub"),
            {db::IdentityColumn(QStringLiteral("id")), db::Column(QStringLiteral("zhxmid"), QStringLiteral("int"), true)},
-           QStringLiteral("select a.id, b.mcheng, b.sfjge from #tjian_tcan_sub a   inner join tjian_zhxmu_main b on b.id=a.zhxmid")),
+           QStringLiteral("select a.id, b.mcheng, b.sfjge from #tjian_tcan_sub a   inner join tjian_zhxmu_main b on b.id=a.zhxmid "
+                          "order by a.id")),
       unit_(unitPackages)
 {
     setWindowTitle(unit_ ? QStringLiteral("单位套餐维护") : QStringLiteral("体检套餐维护"));
@@ -185,7 +186,7 @@ TFTCan::TFTCan(bool unitPackages, QWidget* parent)
     // Stored contents in the browse state, the working copy while editing.
     Contents = new ui::DetailLink(QryTcan, QStringLiteral("id"), QryTcanSub,
                                   QStringLiteral("select a.id, b.mcheng, b.sfjge from tjian_tcan_sub a   inner join "
-                                                 "tjian_zhxmu_main b on b.id=a.zhxmid where a.tcid=%d"),
+                                                 "tjian_zhxmu_main b on b.id=a.zhxmid where a.tcid=%d order by a.id"),
                                   this);
     Maint->beforeAdd = [this] {
         Work.create();
@@ -196,7 +197,7 @@ TFTCan::TFTCan(bool unitPackages, QWidget* parent)
     Maint->afterAdd = [this] { QryTcan.setField(QStringLiteral("bzhi"), schema::PackageEnabled); };
     Maint->beforeEdit = [this] {
         Work.create();
-        execute(SqlText::format("insert into #tjian_tcan_sub(zhxmid) select zhxmid from tjian_tcan_sub where tcid=%d",
+        execute(SqlText::format("insert into #tjian_tcan_sub(zhxmid) select zhxmid from tjian_tcan_sub where tcid=%d order by id",
                                 QryTcan.field(QStringLiteral("id")).asInteger()));
         showWorkingCopy();
         return true;
@@ -214,7 +215,7 @@ TFTCan::TFTCan(bool unitPackages, QWidget* parent)
         const qint64 id = QryTcan.field(QStringLiteral("id")).asInteger();
         if (QryTcan.state() == db::Query::State::Edit)
             execute(SqlText::format("delete from tjian_tcan_sub where tcid=%d ", id));
-        execute(SqlText::format("insert into tjian_tcan_sub(tcid, zhxmid) select %d, zhxmid from #tjian_tcan_sub ", id));
+        execute(SqlText::format("insert into tjian_tcan_sub(tcid, zhxmid) select %d, zhxmid from #tjian_tcan_sub order by id ", id));
     };
     // A package saved or deleted changes the packages offered for bulk adding.
     auto reopenCandidates = [this] {

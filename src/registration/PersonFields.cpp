@@ -8,7 +8,6 @@
 #include "schema/Names.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 

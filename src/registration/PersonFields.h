@@ -14,12 +14,12 @@
 #include <QStringList>
 
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 
 namespace tj::ui {
 class DataGrid;
+class DateEdit;
 class FormBuilder;
 class MaintenanceController;
 }  // namespace tj::ui
@@ -52,7 +52,7 @@ struct PersonEditors {
     QLineEdit* EdtXming = nullptr;
     QComboBox* CmbDwid = nullptr;
     QComboBox* CmbXbie = nullptr;
-    QDateEdit* DtpCsrqi = nullptr;
+    ui::DateEdit* DtpCsrqi = nullptr;
     QLineEdit* EdtNling = nullptr;
     QComboBox* CmbWhcdu = nullptr;
     QComboBox* CmbHyzkuang = nullptr;

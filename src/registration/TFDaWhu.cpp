@@ -1,6 +1,7 @@
 #include "registration/TFDaWhu.h"
 
 #include "core/TDM.h"
+#include "platform/capture/CaptureViews.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/CheckedInput.h"
 #include "platform/ui/DataGrid.h"
@@ -11,7 +12,7 @@
 #include "platform/ui/MaintenanceController.h"
 #include "platform/ui/PhotoView.h"
 #include "platform/ui/Validators.h"
-#include "platform/capture/CaptureViews.h"
+#include "platform/ui/WindowFit.h"
 #include "reports/VisitColumns.h"
 
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -99,8 +101,10 @@ TFDaWhu::TFDaWhu(QWidget* parent)
     left->addWidget(Pages, 1);
     main->addLayout(left, 5);
 
-    // Right: the person's data.
-    auto* right = new QVBoxLayout;
+    // Right: the person's data, scrolling on a screen too short for it.
+    auto* rightPanel = new QWidget(this);
+    auto* right = new QVBoxLayout(rightPanel);
+    right->setContentsMargins(0, 0, 0, 0);
     auto* grpBasic = new QGroupBox(QStringLiteral("基本信息"), this);
     auto* grpContact = new QGroupBox(QStringLiteral("通讯信息"), this);
     auto* grpLife = new QGroupBox(QStringLiteral("生活方式与既往史"), this);
@@ -117,7 +121,7 @@ TFDaWhu::TFDaWhu(QWidget* parent)
     for (QGroupBox* g : {grpBasic, grpContact, grpLife, grpBzhu})
         right->addWidget(g);
     right->addStretch();
-    main->addLayout(right, 6);
+    main->addWidget(ui::ScrollingPanel(rightPanel, this), 6);
 
     Maint->addDeleteGuard(QStringLiteral("select * from tjian_sfei_main where ryid=%d "), QStringLiteral("id"),
                           QStringLiteral("此人已经存在体检记录，不能删除！"));

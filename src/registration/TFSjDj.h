@@ -9,7 +9,6 @@
 #include "registration/WorkingItems.h"
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,6 +16,7 @@ class QTabWidget;
 
 namespace tj::ui {
 class DataGrid;
+class DateEdit;
 class LookupBox;
 class MaintenanceController;
 }  // namespace tj::ui
@@ -49,7 +49,7 @@ public:
     QLineEdit* EdtXming = nullptr;
     QComboBox* CmbDwid = nullptr;
     QComboBox* CmbXbie = nullptr;
-    QDateEdit* DtpCsrqi = nullptr;
+    ui::DateEdit* DtpCsrqi = nullptr;
     QLineEdit* EdtSfzhao = nullptr;
     QLineEdit* EdtZdybhao = nullptr;
     QLineEdit* EdtJtdhua = nullptr;

@@ -65,6 +65,7 @@ TFTjDj_Dj::TFTjDj_Dj(QWidget* parent)
     cxGrdItems->addSummary({3, ui::GridSummary::Kind::Sum, QStringLiteral("%.2f")});
     cxGrdItems->addSummary({4, ui::GridSummary::Kind::Sum, QStringLiteral("%.2f")});
     Editor = new ui::WorkingTableEditor(this, Items, cxGrdItems);
+    Editor->check = [](const ui::WorkingTableEditor::Enter& e) { return ItemCellRefusal(e.field, e.text); };
     Editor->onEnter = [this](const ui::WorkingTableEditor::Enter& e) { return enterOnCell(e.row, e.field, e.text); };
     layout->addWidget(cxGrdItems, 1);
 
@@ -161,11 +162,10 @@ bool TFTjDj_Dj::enterOnCell(int row, const QString& field, const QString& text)
     QString next = QStringLiteral("ssje");
     int nextRow = row;
     if (field == QLatin1String("zkou")) {
+        // The editor's check has refused a discount out of range.
         const auto a = DiscountEntered(price, typed);
-        if (!a) {
-            Dialogs::instance().message(DiscountRangeMessage);
+        if (!a)
             return true;
-        }
         amounts = *a;
     } else {
         amounts = ReceivedEntered(price, typed);
@@ -184,7 +184,9 @@ bool TFTjDj_Dj::validateRows()
 {
     if (!Items.query().isOpen())
         return true;
-    cxGrdItems->postEditedRow();
+    // What the clerk is still typing in a cell counts, unless it is refused.
+    if (!cxGrdItems->commitEditor() || !cxGrdItems->postEditedRow())
+        return false;
     const auto fault = CheckWorkingItems(ReadWorkingItems(conn(), WorkingTable::Group));
     if (!fault)
         return true;

@@ -32,6 +32,7 @@ TFZjXm_Add::TFZjXm_Add(QWidget* parent)
         cxGrdChosen->addSummary({cxGrdChosen->columnIndex(sum), ui::GridSummary::Kind::Sum, QStringLiteral("%.2f")});
     Editor = new ui::WorkingTableEditor(this, Chosen, cxGrdChosen);
     Editor->exempt(EdtPyjma);
+    Editor->check = [](const ui::WorkingTableEditor::Enter& e) { return ItemCellRefusal(e.field, e.text); };
     Editor->onEnter = [this](const ui::WorkingTableEditor::Enter& e) { return EnterOnRow(e); };
 }
 
@@ -49,11 +50,10 @@ bool TFZjXm_Add::EnterOnRow(const ui::WorkingTableEditor::Enter& e)
     const db::Currency typed = AmountFromBoxText(e.text);
     std::optional<RowAmounts> row;
     if (e.field == QLatin1String("zkou")) {
+        // The editor's check has refused a discount out of range.
         row = DiscountEntered(price, typed);
-        if (!row) {
-            ui::Dialogs::instance().message(DiscountRangeMessage);
+        if (!row)
             return true;
-        }
     } else if (e.field == QLatin1String("ssje")) {
         row = ReceivedEntered(price, typed);
     } else {
@@ -73,7 +73,8 @@ bool TFZjXm_Add::EnterOnRow(const ui::WorkingTableEditor::Enter& e)
 
 void TFZjXm_Add::BtnOkClick()
 {
-    if (!cxGrdChosen->postEditedRow())
+    // What the clerk is still typing in a cell counts, unless it is refused.
+    if (!cxGrdChosen->commitEditor() || !cxGrdChosen->postEditedRow())
         return;
     db::Connection& c = TDM::instance().Connection();
     const std::vector<WorkingItem> rows = ReadWorkingItems(c, Chosen.name());

@@ -11,14 +11,17 @@ using db::SqlText;
 
 namespace {
 
+// A package's items come in the package's own order (its rows' ids), the
+// order the working table's new ids keep and its grid shows, on every
+// backend.
 const char* const InsertPackageGroup =
     "insert into #tjian_tjdj(zhxmid, mcheng, sfjge, zkou, ssje, yhje) select a.id, a.mcheng, a.sfjge, 1, a.sfjge, 0 "
-    "from tjian_zhxmu_main a   inner join tjian_tcan_sub b on b.zhxmid=a.id where b.tcid=%s ";
+    "from tjian_zhxmu_main a   inner join tjian_tcan_sub b on b.zhxmid=a.id where b.tcid=%s order by b.id ";
 const char* const InsertPackageIndividual =
     "insert into #tjian_sjdj(zhxmid, mcheng, ksmcheng, tsxxi, sfjge, zkou, ssje, yhje) select a.id, a.mcheng, "
     "c.mcheng, a.tsxxi, a.sfjge, 1, a.sfjge, 0 from tjian_zhxmu_main a   inner join tjian_tcan_sub b on "
     "b.zhxmid=a.id   inner join pub_kshi c on c.id=a.ksid where b.tcid=%d "
-    "and not exists (select * from #tjian_sjdj x where x.zhxmid=a.id) ";
+    "and not exists (select * from #tjian_sjdj x where x.zhxmid=a.id) order by b.id ";
 const char* const InsertItemIndividual =
     "insert into #tjian_sjdj(zhxmid, mcheng, ksmcheng, tsxxi, sfjge, zkou, ssje, yhje) select a.id, a.mcheng, "
     "b.mcheng, a.tsxxi, a.sfjge, 1, a.sfjge, 0 from tjian_zhxmu_main a   inner join pub_kshi b on b.id=a.ksid "
@@ -178,6 +181,14 @@ std::optional<RowAmounts> DiscountEntered(Currency price, Currency factor)
         return std::nullopt;
     const Currency received = Times(price, factor);
     return RowAmounts{factor, received, Times(price, Currency::fromInteger(1) - factor)};
+}
+
+QString ItemCellRefusal(const QString& field, const QString& text)
+{
+    if (field != QLatin1String("zkou"))
+        return QString();
+    const Currency factor = AmountFromBoxText(text);
+    return factor < Currency() || factor > Currency::fromInteger(1) ? DiscountRangeMessage : QString();
 }
 
 RowAmounts ReceivedEntered(Currency price, Currency received)

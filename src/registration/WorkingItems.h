@@ -108,6 +108,11 @@ std::optional<RowAmounts> DiscountEntered(db::Currency price, db::Currency facto
 // reduction is the difference (negative above the list price).
 RowAmounts ReceivedEntered(db::Currency price, db::Currency received);
 extern const QString DiscountRangeMessage;  // "超出范围（0~1），请重新输入！"
+// Why a text typed into a cell of the item grids with discounts (batch
+// registration, adding items) is refused: a discount outside 0..1 gives
+// DiscountRangeMessage; empty when it is taken. (The grid itself refuses
+// text that is no number.)
+QString ItemCellRefusal(const QString& field, const QString& text);
 
 // The rows whose received amount exceeds price × factor, or whose reduction
 // exceeds price − received, by more than 0.01 (only an excess counts): the

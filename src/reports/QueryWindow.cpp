@@ -4,8 +4,10 @@
 #include "core/TDM.h"
 #include "platform/ui/CheckedInput.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
+#include "platform/ui/FlowLayout.h"
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/Validators.h"
@@ -13,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -47,11 +48,12 @@ QueryWindow::QueryWindow(const QString& caption, QWidget* parent)
     body_ = new QVBoxLayout(this);
     auto* bar = new QGroupBox(this);
     auto* barLayout = new QHBoxLayout(bar);
-    filters_ = new QVBoxLayout;
+    // The filters wrap onto more lines where the window is narrow.
+    filters_ = new ui::FlowLayout;
     barLayout->addLayout(filters_, 1);
     buttons_ = new QHBoxLayout;
     barLayout->addLayout(buttons_);
-    newFilterRow();
+    barLayout->setAlignment(buttons_, Qt::AlignTop);
     BtnQuery = new QPushButton(QStringLiteral("查询(&S)"), bar);
     BtnPrint = new QPushButton(QStringLiteral("打印(&P)"), bar);
     BtnClose = new QPushButton(QStringLiteral("关闭(&C)"), bar);
@@ -73,49 +75,54 @@ QueryWindow::~QueryWindow() = default;
 
 void QueryWindow::newFilterRow()
 {
-    row_ = new QHBoxLayout;
-    filters_->addLayout(row_);
-    // Filters stay on the left; the stretch is kept last.
-    row_->addStretch();
+    filters_->addBreak();
 }
 
 void QueryWindow::addFilter(const QString& caption, QWidget* control)
 {
-    const int at = row_->count() - 1;
-    int offset = 0;
-    if (!caption.isEmpty()) {
-        auto* label = new QLabel(caption, this);
-        label->setBuddy(control);
-        row_->insertWidget(at, label);
-        offset = 1;
+    addFilters({{caption, control}});
+}
+
+void QueryWindow::addFilters(std::initializer_list<std::pair<QString, QWidget*>> parts)
+{
+    // A filter's controls, and the labels before them, stay together on one line.
+    auto* group = new QWidget(this);
+    auto* line = new QHBoxLayout(group);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    for (const auto& [caption, control] : parts) {
+        if (!caption.isEmpty()) {
+            auto* label = new QLabel(caption, group);
+            label->setBuddy(control);
+            line->addWidget(label);
+        }
+        line->addWidget(control);
+        if (!firstFilter_)
+            firstFilter_ = control;
+        // Tab follows the filters as they stand, left to right, whatever
+        // order they were made in (the unit list exists before its check
+        // box); a group of radio buttons takes part with its buttons.
+        QList<QWidget*> stops;
+        if (control->focusPolicy() & Qt::TabFocus)
+            stops << control;
+        else
+            for (QWidget* w : control->findChildren<QWidget*>())
+                if (w->focusPolicy() & Qt::TabFocus)
+                    stops << w;
+        for (QWidget* w : stops) {
+            if (lastTabStop_)
+                QWidget::setTabOrder(lastTabStop_, w);
+            lastTabStop_ = w;
+        }
     }
-    control->setParent(this);
-    row_->insertWidget(at + offset, control);
-    if (!firstFilter_)
-        firstFilter_ = control;
-    // Tab follows the filters as they stand, left to right, whatever order
-    // they were made in (the unit list exists before its check box); a
-    // group of radio buttons takes part with its buttons.
-    QList<QWidget*> stops;
-    if (control->focusPolicy() & Qt::TabFocus)
-        stops << control;
-    else
-        for (QWidget* w : control->findChildren<QWidget*>())
-            if (w->focusPolicy() & Qt::TabFocus)
-                stops << w;
-    for (QWidget* w : stops) {
-        if (lastTabStop_)
-            QWidget::setTabOrder(lastTabStop_, w);
-        lastTabStop_ = w;
-    }
+    filters_->addWidget(group);
 }
 
 QCheckBox* QueryWindow::addCheckFilter(const QString& caption, QWidget* box, bool checked)
 {
     auto* check = new QCheckBox(caption, this);
     check->setChecked(checked);
-    addFilter(QString(), check);
-    addFilter(QString(), box);
+    addFilters({{QString(), check}, {QString(), box}});
     ui::InputWhileChecked(check, box);
     firstFilter_ = firstFilter_ == check ? box : firstFilter_;
     return check;
@@ -139,7 +146,11 @@ QLineEdit* QueryWindow::addTextFilter(const QString& caption, const QString& tab
     if (!caption.isEmpty())
         addFilter(caption, box);
     if (o.enterSearches)
-        ui::EnterRuns(this, box, [this] { BtnQueryClick(); });
+        ui::EnterRuns(this, box, [this, box] {
+            enteredIn_ = box;
+            BtnQueryClick();
+            enteredIn_ = nullptr;
+        });
     return box;
 }
 
@@ -189,25 +200,26 @@ bool QueryWindow::requireUnit()
     return false;
 }
 
+void QueryWindow::makeDatePickers()
+{
+    DtpBegin = new ui::DateEdit(this);
+    DtpEnd = new ui::DateEdit(this);
+    for (ui::DateEdit* d : {DtpBegin, DtpEnd})
+        d->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+}
+
 void QueryWindow::addDateRange(const QString& caption, const QString& to)
 {
-    DtpBegin = new QDateEdit(this);
-    DtpEnd = new QDateEdit(this);
-    for (QDateEdit* d : {DtpBegin, DtpEnd}) {
-        d->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-        d->setCalendarPopup(true);
-        d->setMinimumWidth(140);
-    }
-    addFilter(caption, DtpBegin);
-    addFilter(to, DtpEnd);
+    makeDatePickers();
+    addFilters({{caption, DtpBegin}, {to, DtpEnd}});
 }
 
 QCheckBox* QueryWindow::addCheckedDateRange(const QString& caption, const QString& to, bool checked)
 {
     auto* check = new QCheckBox(caption, this);
     check->setChecked(checked);
-    addFilter(QString(), check);
-    addDateRange(QString(), to);
+    makeDatePickers();
+    addFilters({{QString(), check}, {QString(), DtpBegin}, {to, DtpEnd}});
     ui::InputWhileChecked(check, DtpBegin);
     ui::InputWhileChecked(check, DtpEnd);
     return check;
@@ -277,7 +289,8 @@ void QueryWindow::BtnQueryClick()
         return;
     if (Qry.isOpen() && Qry.isEmpty()) {
         ui::Dialogs::instance().message(QStringLiteral("无查询结果！"));
-        if (QWidget* w = emptyResultFocus ? emptyResultFocus : firstFilter_)
+        // A number scanned into its box that found nothing: the next scan goes there.
+        if (QWidget* w = enteredIn_ ? enteredIn_ : emptyResultFocus ? emptyResultFocus : firstFilter_)
             w->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -291,7 +304,7 @@ QString QueryWindow::PrintSubtitle() const
 {
     const QString f = QStringLiteral("yyyy-MM-dd hh:mm:ss");
     return QStringLiteral("登记日期：%1 至 %2")
-        .arg(DtpBegin ? DtpBegin->dateTime().toString(f) : QString(), DtpEnd ? DtpEnd->dateTime().toString(f) : QString());
+        .arg(DtpBegin ? DtpBegin->date().startOfDay().toString(f) : QString(), DtpEnd ? DtpEnd->date().startOfDay().toString(f) : QString());
 }
 
 ui::DataGrid* QueryWindow::PrintGrid() const

@@ -26,11 +26,11 @@
 #include "platform/ui/WorkingWindow.h"
 
 #include <QString>
+#include <initializer_list>
 #include <utility>
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -39,6 +39,8 @@ class QVBoxLayout;
 
 namespace tj::ui {
 class DataGrid;
+class DateEdit;
+class FlowLayout;
 }
 
 namespace tj::reports {
@@ -90,7 +92,8 @@ public:
     // "yyyy-mm-dd 00:00:00" of the first day and "yyyy-mm-dd 23:59:59" of the last.
     QString rangeStart() const;
     QString rangeEnd() const;
-    // Starts a second line of filters.
+    // Ends the line of filters: the next one starts a new line (lines
+    // also wrap by themselves where the window is narrow).
     void newFilterRow();
     // A button placed before 关闭.
     QPushButton* addButton(const QString& caption);
@@ -125,14 +128,15 @@ public:
 
     db::Query Qry;        // the result
     ui::DataGrid* Grid = nullptr;
-    QDateEdit* DtpBegin = nullptr;
-    QDateEdit* DtpEnd = nullptr;
+    ui::DateEdit* DtpBegin = nullptr;
+    ui::DateEdit* DtpEnd = nullptr;
     QComboBox* CmbDwei = nullptr;  // the unit list once made
     QCheckBox* ChkQxuan = nullptr;  // 全选 once made
     QPushButton* BtnQuery = nullptr;
     QPushButton* BtnPrint = nullptr;
     QPushButton* BtnClose = nullptr;
-    // Where the focus goes after "无查询结果！" (default: the first filter).
+    // Where the focus goes after "无查询结果！" (default: the first filter;
+    // the box in which Enter started the search, when it was one).
     QWidget* emptyResultFocus = nullptr;
 
 public slots:
@@ -144,12 +148,16 @@ protected:
     QVBoxLayout* body() const { return body_; }
 
 private:
-    QHBoxLayout* row_ = nullptr;
+    // Filters that stay together on one line, each with its label.
+    void addFilters(std::initializer_list<std::pair<QString, QWidget*>> parts);
+    void makeDatePickers();
+
     QHBoxLayout* buttons_ = nullptr;
-    QVBoxLayout* filters_ = nullptr;
+    ui::FlowLayout* filters_ = nullptr;
     QVBoxLayout* body_ = nullptr;
     QWidget* firstFilter_ = nullptr;
     QWidget* lastTabStop_ = nullptr;  // the last filter in the Tab order
+    QWidget* enteredIn_ = nullptr;    // the box whose Enter runs the search now
     bool selectingAll_ = false;       // 全选 is selecting or deselecting every row
     db::Query QryDwei_;
 };

@@ -11,6 +11,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QToolBar>
 #include <QUrl>
@@ -23,7 +26,24 @@ using sheet::SheetError;
 namespace {
 const QStringList kSaveFilters{QStringLiteral("EXCEL文件（*.XLSX） (*.xlsx)"), QStringLiteral("文本文件（*.TXT） (*.txt)"),
                                QStringLiteral("网页格式（*.HTML） (*.htm *.html)")};
+
+// Opens a file with the desktop's program for its type. On a Linux desktop
+// the opener starts whether or not a program for the type is installed, and
+// then does nothing: the desktop's own table of programs is asked first.
+bool openWithDesktop(const QString& path)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty())
+        return false;
+    QProcess p;
+    p.start(query, {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(path).name()});
+    if (!p.waitForFinished(5000) || p.exitCode() != 0 || p.readAllStandardOutput().trimmed().isEmpty())
+        return false;
+#endif
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
+}  // namespace
 
 TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent)
 {
@@ -134,7 +154,7 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent)
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {QString(), 0};
         return {dlg.selectedFiles().first(), int(kSaveFilters.indexOf(dlg.selectedNameFilter()))};
     };
-    openExternally = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    openExternally = openWithDesktop;
     printer = [this](bool showDialog) { F1Book->print(showDialog); };
     resize(1024, 768);
 }
@@ -289,7 +309,8 @@ void TPrintForm::BtnExcelClick()
     // closes, not only the last one.
     tempFiles_ << path;
     sheet::writeXlsx(sheet(), path);
-    openExternally(path);
+    if (!openExternally(path))
+        ui::Dialogs::instance().info(NoSpreadsheetProgramMessage);
 }
 
 }  // namespace tj::reports

@@ -42,8 +42,14 @@ public:
     // (0 spreadsheet, 1 text, 2 web page); an empty path when cancelled.
     // Replaceable in tests.
     std::function<std::pair<QString, int>()> saveDialog;
-    // Opens a file with the desktop's program for it; replaceable in tests.
+    // Opens a file with the desktop's program for it; false when there is
+    // none or it could not be started. Replaceable in tests.
     std::function<bool(const QString&)> openExternally;
+    // Said when "Excel" finds no program to open the sheet with.
+    inline static const QString NoSpreadsheetProgramMessage = QStringLiteral(
+        "这台电脑上没有可以打开电子表格的程序，表格没有打开。\n"
+        "请按“保存”（或“文件”菜单的“另存为...”），选“EXCEL文件”保存表格，"
+        "再在装有电子表格程序的电脑上打开它。");
     // Prints the sheet; replaceable in tests (throws like SheetView::print).
     std::function<void(bool showDialog)> printer;
 

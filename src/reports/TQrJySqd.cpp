@@ -130,8 +130,9 @@ CategorySelection::CategorySelection(db::Connection& c)
 void CategorySelection::reset()
 {
     create();
+    // Every category selected, in the dictionary's order on every backend.
     query().connection().execute(
-        QStringLiteral("insert into #tjian_zhxmlb(mcheng, bzhi) select mcheng, 1 from tjian_zhxmu_lbie "));
+        QStringLiteral("insert into #tjian_zhxmlb(mcheng, bzhi) select mcheng, 1 from tjian_zhxmu_lbie order by id "));
     open();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/db/ChineseMessage.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/GridColumns.h"
@@ -20,7 +21,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,9 +87,8 @@ ChiefExaminationPage::ChiefExaminationPage(ui::WorkingWindow* window, db::Query&
     // 总检录入: summary, advice, date and examiner.
     Mm_zjie = memo(false);
     Mm_jyi = memo(false);
-    dtpZjSjian = new QDateEdit;
-    dtpZjSjian->setDisplayFormat(QStringLiteral("yyyy'年'M'月'd'日'"));
-    dtpZjSjian->setCalendarPopup(true);
+    dtpZjSjian = new ui::DateEdit;
+    dtpZjSjian->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
     DBLkpCmbBx_Zjysheng = new QComboBox;
     DBLkpCmbBx_Zjysheng->setMinimumWidth(120);
     entry_ = new QWidget;

@@ -14,7 +14,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -22,6 +21,7 @@ class QPushButton;
 
 namespace tj::ui {
 class DataGrid;
+class DateEdit;
 class WorkingWindow;
 }  // namespace tj::ui
 
@@ -81,7 +81,7 @@ public:
 
     QPlainTextEdit* Mm_zjie = nullptr;
     QPlainTextEdit* Mm_jyi = nullptr;
-    QDateEdit* dtpZjSjian = nullptr;
+    ui::DateEdit* dtpZjSjian = nullptr;
     QComboBox* DBLkpCmbBx_Zjysheng = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* BBtnSave = nullptr;

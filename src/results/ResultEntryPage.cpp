@@ -30,6 +30,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <set>
+#include <tuple>
 
 namespace tj::results {
 
@@ -136,6 +137,13 @@ ResultEntryPage::ResultEntryPage(ui::WorkingWindow* window, db::Query& person, D
     });
     Editor = new ui::WorkingTableEditor(window, TjJguo, grid);
     Editor->setEnterFromAnyControl(true);
+    // A result that is no number where a limit is numeric is refused, on
+    // Enter and when the cell is left alike.
+    Editor->check = [this](const ui::WorkingTableEditor::Enter& e) {
+        if (e.column != colJcjguo || e.text.isEmpty() || EvaluateResult(e.text, referenceOf(e.row)).valid)
+            return QString();
+        return NotANumberMessage;
+    };
     Editor->onEnter = [this](const ui::WorkingTableEditor::Enter& e) { return onEnter(e); };
     grid->setEditorFactory(colJcjguo, [this](QWidget* parent, int row) { return makeResultEditor(parent, row); });
     grid->setEditable(false);
@@ -210,6 +218,12 @@ QWidget* ResultEntryPage::makeResultEditor(QWidget* parent, int row)
             if (QryCjjguo.value(r, item).toInteger() == xmid)
                 combo->addItem(QryCjjguo.value(r, text).toString());
     }
+    // The list as wide as its longest result (a sentence of the picker's
+    // phrases), not only as wide as the cell.
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = qMax(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    combo->view()->setMinimumWidth(qMin(widest + 40, 700));
     ui::SetValidator(combo->lineEdit(), new ui::GbkLengthValidator(ResultTextBytes, combo));
     combo->lineEdit()->installEventFilter(this);
     return combo;
@@ -304,6 +318,11 @@ void ResultEntryPage::LoadDepartmentResults()
     previous_ = LoadPreviousResults(c, tjhao);
     TjJguo.open();
     cxGrdTjJguo->expandAll();
+    // Item names, units such as "×10^12/L", limits and tips shown whole.
+    for (const auto& [column, least, most] : {std::tuple{colXmid, 110, 240}, std::tuple{colDwei, 60, 120},
+                                             std::tuple{colCkxxian, 56, 100}, std::tuple{colCksxian, 56, 100},
+                                             std::tuple{colTshi, 44, 100}})
+        cxGrdTjJguo->fitColumnToContents(column, least, most);
 
     RchEdt_xjie->clear();
     const db::ResultSet summary =
@@ -390,15 +409,18 @@ bool ResultEntryPage::onEnter(const ui::WorkingTableEditor::Enter& e)
     return true;
 }
 
+ResultReference ResultEntryPage::referenceOf(int row) const
+{
+    return {rowText(row, "zcjguo"), rowText(row, "ckxxian"), rowText(row, "cksxian"), rowText(row, "xxtshi"),
+            rowText(row, "sxtshi")};
+}
+
 bool ResultEntryPage::EvaluateRow(int row, const QString& text)
 {
-    const ResultReference ref{rowText(row, "zcjguo"), rowText(row, "ckxxian"), rowText(row, "cksxian"),
-                              rowText(row, "xxtshi"), rowText(row, "sxtshi")};
-    const ResultEvaluation r = EvaluateResult(text, ref);
-    if (!r.valid) {
-        Dialogs::instance().message(NotANumberMessage);
+    const ResultEvaluation r = EvaluateResult(text, referenceOf(row));
+    // The editor's check has refused a text that is no number.
+    if (!r.valid)
         return false;
-    }
     return Editor->setRow(row, {{QStringLiteral("jcjguo"), text},
                                 {QStringLiteral("ycbzhi"), r.abnormal ? 1 : 0},
                                 {QStringLiteral("jcbzhi"), 1},
@@ -462,7 +484,8 @@ int ResultEntryPage::BBtnConfirmLabClick()
 {
     if (!hasRows() || locked() || !cxGrdTjJguo->isEditable())
         return 0;
-    commitOpenEditor();
+    if (!cxGrdTjJguo->commitEditor())
+        return 0;
     cxGrdTjJguo->postEditedRow();
     const db::ResultSet imported = conn().query(SqlText::format(
         "select a.id from #tjian_jguo a where a.jcbzhi=0 and exists (select * from tjian_jyan_rzhi b where "
@@ -505,22 +528,13 @@ void ResultEntryPage::cxGrdDBTbVw_TjJguoDblClick()
     Editor->focus(row, QStringLiteral("jcjguo"));
 }
 
-void ResultEntryPage::commitOpenEditor()
-{
-    // What is typed in the open result cell counts, as if the grid had been left.
-    const int row = cxGrdTjJguo->currentRow();
-    QWidget* editor = cxGrdTjJguo->currentEditor();
-    if (row < 0 || !editor || !editor->isVisible() || cxGrdTjJguo->currentColumn() != colJcjguo)
-        return;
-    const QString text = cxGrdTjJguo->editorText();
-    if (text != rowText(row, "jcjguo"))
-        cxGrdTjJguo->setCellValue(row, colJcjguo, text);
-}
-
 bool ResultEntryPage::BBtnSaveClick()
 {
+    // What is typed in the open result cell counts, as if the grid had been
+    // left; a refused text stops the save, the doctor is back in the cell.
     if (hasRows() && !locked()) {
-        commitOpenEditor();
+        if (!cxGrdTjJguo->commitEditor())
+            return false;
         cxGrdTjJguo->postEditedRow();
     }
     if (!person_.isOpen() || person_.isEmpty() || !QryKshi.isOpen() || QryKshi.isEmpty() || visit_.isEmpty()

@@ -12,6 +12,7 @@
 #include "platform/ui/WorkingTableEditor.h"
 #include "results/DepartmentFindings.h"
 #include "results/PreviousResults.h"
+#include "results/ResultEvaluation.h"
 
 #include <QObject>
 #include <QPointer>
@@ -119,7 +120,7 @@ private:
     bool EvaluateRow(int row, const QString& text);
     void MoveAfterEnter(int row, int column);
     void applyLock();
-    void commitOpenEditor();
+    ResultReference referenceOf(int row) const;
     bool hasRows() const;
     QString rowText(int row, const char* field) const;
     std::vector<FindingsRow> findingsRows() const;

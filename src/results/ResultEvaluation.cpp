@@ -6,8 +6,6 @@
 
 namespace tj::results {
 
-const QString NotANumberMessage = QStringLiteral("请输入正确的数值！");
-
 namespace {
 
 enum class Side { Lower, Upper };

@@ -2,6 +2,8 @@
 // limits, as the doctor confirms it with Enter.
 #pragma once
 
+#include "platform/ui/Validators.h"
+
 #include <QString>
 
 namespace tj::results {
@@ -25,7 +27,7 @@ struct ResultEvaluation {
 };
 
 // "请输入正确的数值！"
-extern const QString NotANumberMessage;
+using ui::NotANumberMessage;
 
 // Judges a non-empty result text:
 // - a text different from a non-empty normal result (exact comparison) is

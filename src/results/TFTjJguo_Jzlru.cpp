@@ -4,12 +4,12 @@
 #include "core/TDM.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
 #include "reports/VisitColumns.h"
 #include "results/ChiefExaminationPage.h"
 #include "results/ResultEntryPage.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,12 +44,8 @@ TFTjJguo_Jzlru::TFTjJguo_Jzlru(QWidget* parent)
     connect(DBLkpCmbBx_Dwei, &QComboBox::activated, this, &TFTjJguo_Jzlru::DBLkpCmbBx_DweiClick);
     connect(&QryDwei, &db::Query::dataChanged, this,
             [this] { FillList(DBLkpCmbBx_Dwei, QryDwei, QStringLiteral("mcheng"), -1); });
-    dtpBegin = new QDateEdit;
-    dtpEnd = new QDateEdit;
-    for (QDateEdit* d : {dtpBegin, dtpEnd}) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-    }
+    dtpBegin = new ui::DateEdit;
+    dtpEnd = new ui::DateEdit;
     cxGrdRyuan = new ui::DataGrid;
     reports::AddPersonColumns(cxGrdRyuan, QryDwei, QryRylbie);
     cxGrdRyuan->setQuery(&QryRyuan);

@@ -6,11 +6,11 @@
 #include "results/VisitHeader.h"
 
 class QComboBox;
-class QDateEdit;
 class QTabWidget;
 
 namespace tj::ui {
 class DataGrid;
+class DateEdit;
 }
 
 namespace tj::results {
@@ -35,8 +35,8 @@ public:
     ResultEntryPage* Results = nullptr;
     ChiefExaminationPage* Chief = nullptr;
     QComboBox* DBLkpCmbBx_Dwei = nullptr;
-    QDateEdit* dtpBegin = nullptr;
-    QDateEdit* dtpEnd = nullptr;
+    ui::DateEdit* dtpBegin = nullptr;
+    ui::DateEdit* dtpEnd = nullptr;
     ui::DataGrid* cxGrdRyuan = nullptr;
     ui::DataGrid* cxGrdLci = nullptr;
     QTabWidget* TabsLeft = nullptr;

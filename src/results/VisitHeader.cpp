@@ -60,7 +60,7 @@ VisitHeader::VisitHeader(const QString& searchCaption, QWidget* parent) : QWidge
     auto* number = new QLabel(QStringLiteral("体检号："));
     EdtTjhao = new QLineEdit;
     ui::LimitLength(EdtTjhao, 50);
-    EdtTjhao->setFixedWidth(150);
+    EdtTjhao->setFixedWidth(130);
     number->setBuddy(EdtTjhao);
     BBtnSearch = new QPushButton(searchCaption);
     BBtnSearch->setAutoDefault(false);
@@ -78,11 +78,14 @@ VisitHeader::VisitHeader(const QString& searchCaption, QWidget* parent) : QWidge
     EdtDah = readOnlyBox(70);
     const std::pair<const char*, QLineEdit*> boxes[] = {
         {"姓名", EdtXming}, {"性别", EdtXbie}, {"年龄", EdtNling}, {"所属单位", EdtDwei}, {"档案号", EdtDah}};
+    // The unit's name takes the room the window has, down to a short name
+    // on a 1024x768 screen.
+    EdtDwei->setMinimumWidth(110);
+    EdtDwei->setMaximumWidth(QWIDGETSIZE_MAX);
     for (const auto& [caption, box] : boxes) {
         g->addWidget(new QLabel(QString::fromUtf8(caption) + QStringLiteral("：")));
-        g->addWidget(box);
+        g->addWidget(box, box == EdtDwei ? 1 : 0);
     }
-    g->addStretch();
     row->addWidget(group, 1);
 }
 
@@ -114,14 +117,8 @@ void VisitHeader::refresh()
 
 void VisitHeader::searchOnEnter(QWidget* window)
 {
-    ui::KeyPreview::of(window)->add(
-        [this](QKeyEvent* key, QWidget* focus) {
-            if (focus != EdtTjhao || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
-                return false;
-            BBtnSearch->click();
-            return true;
-        },
-        100);
+    // Before the result grid's Enter, which acts from any control.
+    ui::EnterRuns(window, EdtTjhao, [this] { BBtnSearch->click(); }, 100);
 }
 
 QString VisitHeader::search(db::Query& person, VisitBadge* badge, const std::function<void()>& notFound)
@@ -138,6 +135,9 @@ QString VisitHeader::search(db::Query& person, VisitBadge* badge, const std::fun
         if (notFound)
             notFound();
         ui::Dialogs::instance().message(QStringLiteral("无此体检号！"));
+        // Pressed with the button too, the next scan replaces the number.
+        EdtTjhao->setFocus();
+        EdtTjhao->selectAll();
         return QString();
     }
     badge->setNumber(number);

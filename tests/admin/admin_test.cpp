@@ -3,11 +3,11 @@
 #include "admin/TFCsSz.h"
 #include "admin/TFYhSquan.h"
 #include "admin/TFYhu.h"
-#include "support/WindowFixture.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/MaintenanceController.h"
+#include "support/WindowFixture.h"
 
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QTimeEdit>

@@ -11,12 +11,11 @@
 #include "finance/TFSfyYjBda.h"
 #include "finance/TFSfyYjie.h"
 #include "platform/db/SqlText.h"
-#include "platform/db/SqliteConnection.h"
 #include "platform/report/Output.h"
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -65,7 +64,7 @@ protected:
         // A window no step was queued for is closed rather than waited on.
         modals.closeOthers();
     }
-    ~Settlements() override { tj::db::SqliteConnection::setServerTime(QDateTime()); }
+    ~Settlements() override { tj::db::setFixedServerTime(QDateTime()); }
     void TearDown() override { EXPECT_FALSE(modals.pending()) << "a settlement list expected did not open"; }
 
     // The next settlement list a handler opens: row `row` (as listed) taken with OK.
@@ -89,7 +88,7 @@ protected:
         if (!value.isNull())
             db.execute(SqlText::format("insert into tjian_csszhi(jian, zhi) values('%s', '%s')", key, value));
     }
-    static void serverAt(const char* t) { tj::db::SqliteConnection::setServerTime(at(t)); }
+    static void serverAt(const char* t) { tj::db::setFixedServerTime(at(t)); }
 
     // A walk-in paying on the spot.
     void walkIn(const char* when, const char* amount)

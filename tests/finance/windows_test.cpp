@@ -130,9 +130,7 @@ TEST_F(Settlements, ASplitDayIsRecordedWholeOrNotAtAll)
 {
     daily("2024-05-24", "2024-05-23 19:00:00", "2024-05-24 20:00:00");
     // The second row of the day cannot be written.
-    db.connection().executeNative(QStringLiteral(
-        "create trigger refuse_second_part before insert on tjian_sfei_rjie when new.kssjian like '2024-05-25 18:00:00%' "
-        "begin select raise(abort, 'disk I/O error'); end;"));
+    db.refuse("insert", "tjian_sfei_rjie", "disk I/O error", "new.kssjian >= '2024-05-25 18:00:00'");
     serverAt("2024-05-25 20:00:00");
     TFSfyRjie w;
     w.show();

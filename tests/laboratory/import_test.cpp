@@ -144,8 +144,7 @@ TEST_F(LabImport, CorrectionsPreliminariesCancellationsAndRepeats)
 TEST_F(LabImport, DatabaseFailureInTheMiddleLeavesNothingOfTheMessage)
 {
     // The database refuses the second result's row.
-    db.connection().executeNative(
-        "CREATE TRIGGER refuse BEFORE UPDATE ON tjian_jguo WHEN NEW.jcjguo='66.6' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    db.refuse("update", "tjian_jguo", "disk I/O error", "new.jcjguo='66.6'");
     QByteArray file = oru("12-345", {"WBC|5.0", "HGB|66.6", "PRO|阳性"}, "BAD");
     db.addPerson({.name = QStringLiteral("李四")});
     db.addVisit({.ryid = 2, .tjhao = QStringLiteral("12-346"), .zhxmids = {blood}});

@@ -5,7 +5,6 @@
 #include "LabFixture.h"
 #include "LoopbackSender.h"
 #include "laboratory/LisListener.h"
-#include "platform/db/SqliteConnection.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,12 +120,7 @@ TEST_F(Listening, PlainAstmRecordsWithoutFrames)
 TEST_F(Listening, TheInboxIsImportedOnAThreadOfItsOwn)
 {
     QThread thread;
-    const QString path = db.path();
-    auto* worker = new InboxWorker(inbox, [path] {
-        auto c = std::make_unique<db::SqliteConnection>(path);
-        c->open();
-        return std::unique_ptr<db::Connection>(c.release());
-    });
+    auto* worker = new InboxWorker(inbox, [this] { return db.openAnother(); });
     worker->moveToThread(&thread);
     QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
     QStringList lines;

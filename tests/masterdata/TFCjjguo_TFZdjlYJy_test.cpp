@@ -58,6 +58,17 @@ TEST_F(CommonResultsTest, ResultsAreTypedInTheGridForTheChosenItem)
     auto* code = qobject_cast<QLineEdit*>(w.cxGrdCjjguo->currentEditor());
     ASSERT_NE(code, nullptr);
     type(code, QStringLiteral("JZXZD"));
+    // Letters in 序号 stop the save, which writes nothing; the cell is
+    // open again on its stored (empty) value.
+    w.cxGrdCjjguo->focusCell(w.QryCjjguo.recNo(), 2);
+    auto* order = qobject_cast<QLineEdit*>(w.cxGrdCjjguo->currentEditor());
+    ASSERT_NE(order, nullptr);
+    type(order, QStringLiteral("第一"));
+    EXPECT_FALSE(w.Maint->BBtnSaveClick());
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("请输入正确的数值！")});
+    EXPECT_TRUE(results(thyroid).isEmpty());
+    EXPECT_EQ(w.cxGrdCjjguo->currentColumn(), 2);
+    EXPECT_TRUE(w.cxGrdCjjguo->editorText().isEmpty());
     ASSERT_TRUE(w.Maint->BBtnSaveClick());
     EXPECT_TRUE(w.cxGrdXmu->isEnabled());
     const auto rs = db.query(SqlText::format("select jguo, pyjma from tjian_cjjguo where xmid=%d", thyroid));
@@ -80,6 +91,7 @@ TEST_F(CommonResultsTest, ResultsAreTypedInTheGridForTheChosenItem)
     // The other item's results are its own; deleting asks the grid's question.
     ASSERT_TRUE(w.QryXmu.locate(QStringLiteral("id"), skin));
     EXPECT_EQ(column(w.cxGrdCjjguo, 0), (QStringList{"未见异常"}));
+    dialogs.clear();
     dialogs.answer(true);
     w.Maint->BBtnDelClick();
     ASSERT_EQ(dialogs.shown().size(), 1u);

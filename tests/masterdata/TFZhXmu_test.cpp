@@ -250,8 +250,7 @@ TEST_F(TFZhXmuTest, DeleteIsGuardedAndTakesTheMembershipAlongOrNothing)
     }
 
     // The delete is refused by the database: the membership stays with the item.
-    db.connection().executeNative(QStringLiteral(
-        "CREATE TRIGGER refuse BEFORE DELETE ON tjian_zhxmu_main BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    db.refuse("delete", "tjian_zhxmu_main", "refused");
     dialogs.clear();
     EXPECT_THROW(w.Maint->BBtnDelClick(), tj::db::SqlError);
     ASSERT_EQ(dialogs.shown().size(), 1u);
@@ -260,7 +259,7 @@ TEST_F(TFZhXmuTest, DeleteIsGuardedAndTakesTheMembershipAlongOrNothing)
     EXPECT_EQ(members(zh), (QStringList{"白细胞:1"}));
     EXPECT_EQ(w.QryZhxmu.recordCount(), 1);
 
-    db.connection().executeNative(QStringLiteral("DROP TRIGGER refuse;"));
+    db.allow("tjian_zhxmu_main");
     w.Maint->BBtnDelClick();
     EXPECT_EQ(count(QStringLiteral("select count(*) from tjian_zhxmu_main")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from tjian_zhxmu_sub")), 0);

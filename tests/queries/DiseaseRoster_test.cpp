@@ -2,15 +2,15 @@
 // against the unit's head count, the names list, the detail tab chosen by
 // the double-clicked column, texts with quotes, and a cancelled count that
 // leaves both working tables empty.
+#include "QueryFixture.h"
 #include "platform/ui/Progress.h"
 #include "queries/DiseaseRoster.h"
 #include "queries/QueryChart.h"
 #include "queries/TFPrint_DwHbmdCxun.h"
-#include "QueryFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 #include <QTabWidget>
 #include <QTreeView>
 #include <QTreeWidget>

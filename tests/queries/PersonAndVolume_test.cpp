@@ -2,16 +2,16 @@
 // counts the test works out from the fixture itself: statuses and dates at
 // the day boundaries, the unit refusal, names with quotes, per-day columns
 // over a range crossing a month, and the day chart.
+#include "QueryFixture.h"
 #include "queries/QueryChart.h"
 #include "queries/TFPrint_DwRTjlCxun.h"
 #include "queries/TFPrint_DwTjlCxun.h"
 #include "queries/TFPrint_DwTjryCxun.h"
 #include "queries/TFPrint_TjryLbiao.h"
-#include "QueryFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>

@@ -2,13 +2,13 @@
 // below, a day with no registration but a cancellation (every divisor zero),
 // the rounding to four and then two decimals, a cancelled run, and the
 // charts of visits by status and income by settlement type.
+#include "QueryFixture.h"
 #include "platform/ui/Progress.h"
 #include "queries/ExamStatistics.h"
 #include "queries/QueryChart.h"
 #include "queries/TFPrint_TjsjCxun.h"
-#include "QueryFixture.h"
 
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 
 namespace {
 

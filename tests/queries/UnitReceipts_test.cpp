@@ -5,10 +5,10 @@
 // the printed lists.
 #include "queries/TFPrint_DwHkCxun.h"
 #include "QueryFixture.h"
+#include "platform/ui/DateEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>

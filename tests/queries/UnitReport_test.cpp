@@ -1,15 +1,15 @@
 // The unit summary and advice report: only finished, current visits of the
 // chosen unit are listed and printed; summary and advice stand side by
 // side and grow with their text; the footer's total is the real page count.
+#include "QueryFixture.h"
 #include "platform/report/Output.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
 #include "queries/TFPrint_DwZjJyBbiao.h"
-#include "QueryFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 #include <QPushButton>
 
 namespace {

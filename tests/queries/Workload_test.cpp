@@ -1,12 +1,12 @@
 // Workload: distinct visits per combined item at today's prices, the
 // department and doctor filters, and the chief doctors' count and list.
+#include "QueryFixture.h"
 #include "core/Session.h"
 #include "queries/CombinedItemWorkload.h"
 #include "queries/TFPrint_ZjYsGzlBbiao.h"
-#include "QueryFixture.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 #include <QLabel>
 #include <QTabWidget>
 

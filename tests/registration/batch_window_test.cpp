@@ -8,6 +8,8 @@
 #include "support/WindowFixture.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace tj::registration;
@@ -94,7 +96,8 @@ TEST_F(BatchWindow, EnterArithmeticInTheItemGrid)
         {"full-width digits", 1, "zkou", "０．８", "0.8", "80", "20", 1, "ssje", false},
         {"discount above one", 0, "zkou", "1.2", "1", "200", "0", 0, "zkou", true},
         {"discount below zero", 0, "zkou", "-0.1", "1", "200", "0", 0, "zkou", true},
-        {"unreadable text counts as 0", 1, "zkou", "八折", "0", "0", "100", 1, "ssje", false},
+        {"letters are refused, not taken as 0", 1, "zkou", "八折", "1", "100", "0", 1, "zkou", true},
+        {"letters in the received amount too", 1, "ssje", "abc", "1", "100", "0", 1, "ssje", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,7 +109,12 @@ TEST_F(BatchWindow, EnterArithmeticInTheItemGrid)
         EXPECT_EQ(cell(w, c.row, "ssje"), money(c.ssje));
         EXPECT_EQ(cell(w, c.row, "yhje"), money(c.yhje));
         if (c.refused) {
-            EXPECT_EQ(dialogs.texts(), QStringList{"超出范围（0~1），请重新输入！"});
+            const bool letters = !QString::fromUtf8(c.typed).contains(QRegularExpression("[0-9]"));
+            EXPECT_EQ(dialogs.texts(), QStringList{letters ? "请输入正确的数值！" : "超出范围（0~1），请重新输入！"});
+            // The cell is open again on the row's value, for the clerk to type again.
+            EXPECT_EQ(w.cxGrdItems->currentRow(), c.focusRow);
+            EXPECT_EQ(w.cxGrdItems->column(w.cxGrdItems->currentColumn()).field, QString::fromLatin1(c.focusField));
+            EXPECT_EQ(AmountFromBoxText(w.cxGrdItems->editorText()), cell(w, c.row, c.focusField));
             continue;
         }
         EXPECT_TRUE(dialogs.shown().empty());
@@ -199,6 +207,38 @@ TEST_F(BatchWindow, SpreadingIsOfferedWithNoPreselectedAndAllAreRegisteredAtOnce
     dialogs.answer(false);
     again.BtnDjclClick();
     EXPECT_EQ(dialogs.texts(), QStringList{"是否确定将选择的人员进行批量登记处理？"});
+}
+
+// Neither a refused Enter nor a refused text left in the cell for the
+// register button reaches the visits: they are charged the row's value.
+TEST_F(BatchWindow, ARefusedDiscountIsNeverRegistered)
+{
+    TFTjDj_Dj w;
+    open(w);
+    typeEnter(w, 0, "zkou", "1.2");
+    EXPECT_EQ(dialogs.texts(), QStringList{"超出范围（0~1），请重新输入！"});
+    EXPECT_EQ(cell(w, 0, "zkou"), money("1"));
+
+    // Typed again and left for the button: refused when the focus leaves,
+    // and the press behind it registers nobody.
+    auto* edit = qobject_cast<QLineEdit*>(w.cxGrdItems->currentEditor());
+    ASSERT_NE(edit, nullptr);
+    edit->setText("abc");
+    w.BtnDjcl->setFocus();
+    dialogs.clear();
+    w.BtnDjclClick();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.texts(), QStringList{"请输入正确的数值！"});
+    EXPECT_EQ(count("select count(*) from tjian_sfei_main"), 0);
+    EXPECT_EQ(w.cxGrdItems->column(w.cxGrdItems->currentColumn()).field, "zkou");
+
+    // The next press registers everybody at the rows' values.
+    dialogs.clear();
+    dialogs.answer(true);
+    w.BtnDjclClick();
+    EXPECT_EQ(dialogs.last().text, "所选人员批量登记成功！");
+    EXPECT_EQ(count("select count(*) from tjian_sfei_main"), 3);
+    EXPECT_EQ(count("select count(*) from tjian_sfei_sub where zkou<>1 or ssje<>ysje"), 0);
 }
 
 TEST_F(BatchWindow, AFailingThirdPersonLeavesNothingAndTheWindowOpen)

@@ -244,10 +244,9 @@ TEST_F(FrontDesk, TwoWorkstationsAddingTheSameItemToAVisitAtOnce)
     QStringList texts[2];
     std::barrier start(2);
     auto station = [&](int s) {
-        tj::db::SqliteConnection own(db.path());
-        own.open();
+        const auto own = db.openAnother();
         start.arrive_and_wait();
-        AddItemsToVisits(own, {"0-2"}, {row(blood, "血常规", "33.33", "1", "33.33", "0")},
+        AddItemsToVisits(*own, {"0-2"}, {row(blood, "血常规", "33.33", "1", "33.33", "0")},
                          [&](const ChangeLogLine& l) { texts[s] << l.text; });
     };
     std::thread first(station, 0), second(station, 1);

@@ -185,6 +185,36 @@ TEST_F(FrontDeskWindows, AddingAndRemovingItemsForASelectionOfVisits)
     shot(&w, "TFZjXm");
 }
 
+// A discount refused on Enter, or typed and left for 确定, adds nothing of it.
+TEST_F(FrontDeskWindows, ARefusedDiscountIsNeverAdded)
+{
+    TFZjXm_Add add;
+    add.setNumbers({"0-2"});
+    add.show();
+    QApplication::setActiveWindow(&add);
+    doubleClick(add.cxGrdZhxmu, add.cxGrdZhxmu->displayRows().at(0));  // 血常规
+    typeInCell(add.cxGrdChosen, 0, 2, "1.5");
+    EXPECT_EQ(dialogs.texts(), QStringList{"超出范围（0~1），请重新输入！"});
+    EXPECT_EQ(add.cxGrdChosen->currentColumn(), 2);
+    EXPECT_EQ(add.cxGrdChosen->editorText(), "1");
+
+    auto* cell = qobject_cast<QLineEdit*>(add.cxGrdChosen->currentEditor());
+    ASSERT_NE(cell, nullptr);
+    cell->setText("abc");
+    add.BtnOk->setFocus();
+    dialogs.clear();
+    add.BtnOkClick();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.texts(), QStringList{"请输入正确的数值！"});
+    EXPECT_TRUE(add.RchLog->toPlainText().isEmpty());
+
+    add.BtnOkClick();
+    EXPECT_EQ(count(SqlText::format("select count(*) from tjian_sfei_sub a inner join tjian_sfei_main b on b.id=a.sfid "
+                                    "where b.tjhao='0-2' and a.zhxmid=%d and a.zkou=1 and a.ssje=33.33",
+                                    blood)),
+              1);
+}
+
 TEST_F(FrontDeskWindows, CancellingNumbers)
 {
     TFZxTjhao w;
@@ -228,8 +258,7 @@ TEST_F(FrontDeskWindows, CancellingNumbers)
 // stays as it was too, and the clerk reads why.
 TEST_F(FrontDeskWindows, AFailedCancellationLeavesEveryVisitAsItWas)
 {
-    db.connection().executeNative(SqlText::format(
-        "CREATE TRIGGER refuse BEFORE UPDATE ON tjian_ryuan WHEN new.id=%d BEGIN SELECT RAISE(ABORT, '档案被锁定'); END;", li));
+    db.refuse("update", "tjian_ryuan", "档案被锁定", SqlText::format("new.id=%d", li));
     TFZxTjhao w;
     w.show();
     w.ChkTjhao->setChecked(false);
@@ -253,8 +282,7 @@ TEST_F(FrontDeskWindows, AFailedCancellationLeavesEveryVisitAsItWas)
 TEST_F(FrontDeskWindows, AFailedRemovePressUndoesEveryVisit)
 {
     db.addVisit({.ryid = wang, .tjhao = "0-3", .zhxmids = {blood}, .registeredAt = today});
-    db.connection().executeNative(QStringLiteral(
-        "CREATE TRIGGER refuse BEFORE DELETE ON tjian_jguo WHEN old.tjhao='0-3' BEGIN SELECT RAISE(ABORT, '结果被锁定'); END;"));
+    db.refuse("delete", "tjian_jguo", "结果被锁定", "old.tjhao='0-3'");
     // Every charge line with its flag and time, and the result rows.
     const auto state = [&] {
         QStringList out;

@@ -13,7 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 #include <QLabel>
 #include <QTabWidget>
 
@@ -314,22 +314,10 @@ TEST_F(GroupWindow, CancellingTodaysRegistrations)
     db.addVisit({.ryid = d, .tjhao = "1-4", .zhxmids = {blood}, .registeredAt = today});
 
     // The database refuses to remove the visit of 1-4 (a lock, a lost line).
-    class Refusing : public tj::db::SqliteConnection {
-    public:
-        using tj::db::SqliteConnection::SqliteConnection;
-        using tj::db::SqliteConnection::execute;
-        int execute(const QString& sql) override
-        {
-            if (sql.startsWith("delete from tjian_sfei_main where id=") && sql.contains(QString::number(refused)))
-                throw tj::db::SqlError("the row is locked");
-            return tj::db::SqliteConnection::execute(sql);
-        }
-        qint64 refused = 0;
-    } station(db.path());
-    station.open();
-    station.refused = db.scalar("select id from tjian_sfei_main where tjhao='1-4'").toInteger();
+    db.refuse("delete", "tjian_sfei_main", "the row is locked",
+              SqlText::format("old.id=%d", int(db.scalar("select id from tjian_sfei_main where tjhao='1-4'").toInteger())));
 
-    const CancelOutcome out = CancelTodaysRegistrations(station, {{a, "张三"}, {b, "李四"}, {c, "王五"}, {d, "赵六"}}, now);
+    const CancelOutcome out = CancelTodaysRegistrations(db.connection(), {{a, "张三"}, {b, "李四"}, {c, "王五"}, {d, "赵六"}}, now);
     EXPECT_EQ(out.cancelled, 1);
     ASSERT_EQ(out.refusals.size(), 3);
     EXPECT_EQ(out.refusals[0], "李四 当天未登记，不能取消登记！");
@@ -345,7 +333,9 @@ TEST_F(GroupWindow, CancellingTodaysRegistrations)
     EXPECT_EQ(count(SqlText::format("select djbzhi from tjian_ryuan where id=%d", d)), 1);
     EXPECT_EQ(count("select count(*) from tjian_sfei_main where tjhao in ('1-2', '1-3')"), 2);
 
-    // From the window: the question, then one message listing the refusals.
+    // From the window, the visit no longer refused: the question, then one
+    // message listing the refusals.
+    db.allow("tjian_sfei_main");
     TFTjDj w;
     openUnit(w);
     w.cxGrdRyuan->selectRows({});

@@ -303,7 +303,7 @@ TEST_F(Keyboard, RegistrationsOfAUnitImportedFromItsListAndAWalkIn)
     EXPECT_FALSE(b->isVisible());
     const auto visits = db.query(SqlText::format(
         "select m.tjhao, count(*) as n, sum(s.ssje) as amount from tjian_sfei_main m inner join tjian_sfei_sub s on "
-        "s.sfid=m.id where m.tjhao<>'%s' group by m.tjhao order by m.id", firstNumber));
+        "s.sfid=m.id where m.tjhao<>'%s' group by m.tjhao order by min(m.id)", firstNumber));
     ASSERT_EQ(visits.rows.size(), 20u);
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(visits.value(i, "tjhao").toString(), SqlText::format("%d-%d", unit, i + 2));

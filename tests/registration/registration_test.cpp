@@ -458,8 +458,8 @@ TEST_F(Registration, AWorkstationWaitingForTheCounterFailsCleanlyOrGetsTheNextNu
     loadSpreadPackage();
 
     // The second workstation gives up quickly while the first holds the counter.
-    tj::db::SqliteConnection other(db.path(), 200);
-    other.open();
+    const auto otherStation = db.openAnother(200);
+    tj::db::Connection& other = *otherStation;
     LoadPackageItems(other, pkg);
 
     c().beginTransaction();
@@ -494,8 +494,8 @@ TEST_F(Registration, TwoWorkstationsRegisteringAtOnceNeverShareANumber)
     QStringList numbers[2];
     int failures[2] = {0, 0};
     auto station = [&](int s) {
-        tj::db::SqliteConnection own(db.path());
-        own.open();
+        const auto station = db.openAnother();
+        tj::db::Connection& own = *station;
         LoadPackageItems(own, pkg);
         CreateWorkingTable(own, WorkingTable::Individual);
         AddCombinedItemToIndividualItems(own, blood);

@@ -1,13 +1,13 @@
 // The query-window pattern on a small window of its own: the date range from
 // the server's date, the unit refusal, the empty result, columns rebuilt
 // from the result, 全选.
-#include "reports/QueryWindow.h"
 #include "platform/db/SqlText.h"
+#include "reports/QueryWindow.h"
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 
 using tj::db::SqlText;
 

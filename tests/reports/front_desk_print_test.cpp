@@ -12,7 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -230,7 +230,8 @@ TEST_F(FrontDeskPrinting, GuideSheetBatchOfAUnitIsLoggedAndShownPrinted)
     // Without preview: the sheets go to the printer as one job, no dialog each.
     OutputCapture capture;
     w.ChkPreview->setChecked(false);
-    w.Grid->selectRows({0, 2});
+    const std::vector<int> listed = w.Grid->displayRows();
+    w.Grid->selectRows({listed[0], listed[2]});
     w.BtnPrint->click();
     ASSERT_EQ(capture.sent.size(), 2u);
     EXPECT_EQ(capture.sent[0].how, Output::PrintNoDialog);

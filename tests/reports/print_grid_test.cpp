@@ -188,6 +188,43 @@ TEST(PrintForm, ExcelCopiesAreTemporaryAndRemovedOnClose)
     EXPECT_TRUE(form.tempFiles().isEmpty());
 }
 
+// Without a program for spreadsheets the desktop's opener does nothing;
+// the clerk is told so, and how to save the sheet instead.
+TEST(PrintForm, ExcelWithoutASpreadsheetProgramSaysHowToSave)
+{
+    ui::ScriptedDialogs dialogs;
+    StaffGrid g(1);
+    TPrintForm form;
+    form.loadTemplate(templatePath());
+    FillSheetFromGrid(form.sheet(), *g.grid, "列表", "");
+    // The desktop's table of programs, empty: nothing is installed.
+    QTemporaryDir desktop;
+    for (const char* var : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+        qputenv(var, desktop.path().toLocal8Bit());
+    const QByteArray session = qgetenv("XDG_CURRENT_DESKTOP");
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    form.BtnExcelClick();
+    for (const char* var : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+        qunsetenv(var);
+    if (!session.isEmpty())
+        qputenv("XDG_CURRENT_DESKTOP", session);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.last().text, TPrintForm::NoSpreadsheetProgramMessage);
+    EXPECT_EQ(dialogs.last().caption, "提示信息");
+    EXPECT_TRUE(dialogs.last().text.contains("另存为"));
+    // The copy made for the program is still removed with the window.
+    ASSERT_FALSE(form.tempFileName().isEmpty());
+    form.reject();
+    EXPECT_FALSE(QFile::exists(form.tempFileName()));
+
+    // A program that opens it: nothing to say.
+    TPrintForm opened;
+    opened.openExternally = [](const QString&) { return true; };
+    dialogs.clear();
+    opened.BtnExcelClick();
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
 TEST(PrintForm, PrintErrorsShowTheMessageExceptCancel)
 {
     ui::ScriptedDialogs dialogs;

@@ -1,42 +1,23 @@
 // The standard header filled from the session and the server clock, and the
 // file names of exported examination reports.
 #include "core/Session.h"
-#include "platform/db/SqliteConnection.h"
 #include "reports/ReportOutput.h"
+#include "support/DbFixture.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tj;
 
-namespace {
-
-// A server whose clock says 2030-01-02, whatever the workstation's says.
-class ServerInTheFuture : public db::SqliteConnection {
-public:
-    using db::SqliteConnection::SqliteConnection;
-    using db::SqliteConnection::query;
-    db::ResultSet query(const QString& sql) override
-    {
-        if (!sql.contains("getdate")) return db::SqliteConnection::query(sql);
-        db::ResultSet rs;
-        rs.columns << "d";
-        rs.rows.push_back({db::Value(QStringLiteral("2030-01-02 00:00:00.000"))});
-        return rs;
-    }
-};
-
-}  // namespace
-
+// The server's clock says 2030-01-02, whatever the workstation's says.
 TEST(CentreHeader, CentreNameFromTheSessionAndDateFromTheServer)
 {
-    QTemporaryDir dir;
-    ServerInTheFuture server(dir.filePath("his.db"));
-    server.open();
+    test::TestDatabase server;
+    db::setFixedServerTime(QDateTime(QDate(2030, 1, 2), QTime(0, 0)));
     core::Session::current().CentreName = "岚川体检中心";
     report::ReportLayout L;
-    const double y = reports::AddCentreHeader(L, "体检人员名单", server);
+    const double y = reports::AddCentreHeader(L, "体检人员名单", server.connection());
     core::Session::reset();
+    db::setFixedServerTime(QDateTime());
     EXPECT_NEAR(y, L.pageHeader.height, 1e-9);
     report::Document doc = report::layoutReport(L);
     EXPECT_EQ(doc.texts(0), (QStringList{"岚川体检中心", "体检人员名单", "打印日期：2030-01-02"}));

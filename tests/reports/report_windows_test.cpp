@@ -13,7 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -121,7 +121,8 @@ TEST_F(ReportWindowTest, BatchPrintFollowsTheListOrderAndLogsEveryVisitEvenWithN
     EXPECT_EQ(dialogs.last().caption, QStringLiteral("警告信息"));
 
     // Selected as c, then a: printed in the order of the list, one preview each, cover and body.
-    w.Grid->selectRows({2, 0});
+    const std::vector<int> listed = w.Grid->displayRows();
+    w.Grid->selectRows({listed[2], listed[0]});
     w.BtnBatchPrintClick();
     ASSERT_EQ(capture.sent.size(), 2u);
     EXPECT_EQ(numbersSent(capture), (QStringList{a, c}));
@@ -143,13 +144,13 @@ TEST_F(ReportWindowTest, BatchPrintFollowsTheListOrderAndLogsEveryVisitEvenWithN
     // Nothing chosen: nothing printed, the log row all the same.
     capture.sent.clear();
     w.ChkNrong->setChecked(false);
-    w.Grid->selectRows({1});
+    w.Grid->selectRows({listed[1]});
     w.BtnBatchPrintClick();
     EXPECT_TRUE(capture.sent.empty());
     EXPECT_EQ(logRows(b), 1);
 
     // The list is coloured from the next search on.
-    EXPECT_FALSE(w.Grid->rowBackground(1).has_value());
+    EXPECT_FALSE(w.Grid->rowBackground(listed[1]).has_value());
     w.BtnQueryClick();
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(w.Grid->rowBackground(row), std::optional<QColor>(ui::HighlightColor())) << row;

@@ -5,10 +5,14 @@
 #pragma once
 
 #include "platform/db/SqlText.h"
+#include "platform/ui/DataGrid.h"
+#include "results/ResultEntryPage.h"
 #include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
+#include <QPushButton>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -118,6 +122,43 @@ protected:
     }
 
     QString text(const QString& sql) { return db.scalar(sql).toString(); }
+
+    // 血糖 (numeric limits) of a loaded 内科 page: letters are refused on
+    // Enter and keep the cell on its stored value; letters typed and left
+    // for 保存 stop the save; the save after that writes nothing of either.
+    void refusedResultsAreNeverSaved(results::ResultEntryPage& page)
+    {
+        ui::DataGrid* grid = page.cxGrdTjJguo;
+        const int row = grid->displayRows().front();
+        ASSERT_EQ(grid->displayText(row, page.colXmid), QStringLiteral("血糖"));
+        const QString stored = page.TjJguo.query().value(row, page.TjJguo.query().fieldIndex(QStringLiteral("jcjguo"))).toString();
+        auto typeInResult = [&](const QString& typed) {
+            page.Editor->focus(row, QStringLiteral("jcjguo"));
+            auto* combo = qobject_cast<QComboBox*>(grid->currentEditor());
+            ASSERT_NE(combo, nullptr);
+            combo->setEditText(typed);
+        };
+        dialogs.clear();
+        typeInResult(QStringLiteral("abc"));
+        press(Qt::Key_Return);
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("请输入正确的数值！")});
+        EXPECT_EQ(grid->currentRow(), row);
+        EXPECT_EQ(grid->editorText(), stored);
+
+        typeInResult(QStringLiteral("abc"));
+        page.BBtnSave->setFocus();
+        dialogs.clear();
+        EXPECT_FALSE(page.BBtnSaveClick());
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("请输入正确的数值！")});
+        EXPECT_EQ(count(QStringLiteral("select count(*) from tjian_jguo_xjie")), 0);
+
+        dialogs.answer(true);
+        EXPECT_TRUE(page.BBtnSaveClick());
+        EXPECT_EQ(text(db::SqlText::format("select isnull(jcjguo, '') from tjian_jguo where tjhao='0-1' and xmid=%d", xt)),
+                  stored);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from tjian_jguo where jcjguo like '%abc%'")), 0);
+    }
 
     int ybjc = 0, nk = 0, wk = 0;
     int sg = 0, tz = 0, xt = 0, xzt = 0, ndb = 0, pf = 0;

@@ -8,6 +8,7 @@
 #include "results/TFSelect_JcJguo.h"
 #include "results/TFTjJguo_Fklru.h"
 #include "platform/ui/PhotoView.h"
+#include "platform/ui/WindowFit.h"
 #include "results/VisitHeader.h"
 
 #include <QCheckBox>
@@ -146,6 +147,12 @@ TEST_F(FklruTest, EnterEvaluatesPostsAndMoves)
     EXPECT_EQ(grid->currentColumn(), page->colJcjguo);
 }
 
+TEST_F(FklruTest, ARefusedResultIsNeverSaved)
+{
+    load();
+    refusedResultsAreNeverSaved(*page);
+}
+
 TEST_F(FklruTest, EnterOnTheLastRowRunsTheFindingsIntoTheSummary)
 {
     load();
@@ -168,6 +175,36 @@ TEST_F(FklruTest, EnterOnTheLastRowRunsTheFindingsIntoTheSummary)
     grid->view()->setFocus();
     press(Qt::Key_Return);
     EXPECT_FALSE(page->RchEdt_xjie->toPlainText().isEmpty());
+}
+
+// On a 1024x768 screen a long item name, a unit such as ×10^12/L and a long
+// common result are shown whole.
+TEST_F(FklruTest, NamesUnitsAndCommonResultsAreShownWhole)
+{
+    const QString name = QStringLiteral("平均红细胞血红蛋白浓度");
+    const QString unit = QStringLiteral("×10^12/L");
+    const QString common = QStringLiteral("窦性心律，心电轴左偏，偶发房性早搏");
+    db.execute(SqlText::format("update tjian_xmu set mcheng='%s' where id=%d", name, xzt));
+    db.execute(SqlText::format("update tjian_jguo set dwei='%s' where xmid=%d", unit, xt));
+    db.execute(SqlText::format("insert into tjian_cjjguo(xmid, jguo, xhao) values(%d, '%s', 1)", xzt, common));
+    tj::ui::KeepWindowsOnScreen();  // as the program does
+    w.close();
+    open(w);
+    EXPECT_LE(w.width(), 1024);
+    load();
+    const QFontMetrics fm(grid->view()->font());
+    const int row = grid->displayRows().at(1);
+    ASSERT_EQ(grid->displayText(row, page->colXmid), name);
+    // The tree's indentation comes before the name in its column.
+    EXPECT_GE(grid->columnWidth(page->colXmid), fm.horizontalAdvance(name) + grid->view()->indentation());
+    EXPECT_GE(grid->columnWidth(page->colDwei), fm.horizontalAdvance(unit));
+    EXPECT_GE(grid->columnWidth(page->colCkxxian), fm.horizontalAdvance(QStringLiteral("参考下限")));
+    page->Editor->focus(row, QStringLiteral("jcjguo"));
+    auto* combo = qobject_cast<QComboBox*>(grid->currentEditor());
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    EXPECT_GE(combo->view()->width(), combo->fontMetrics().horizontalAdvance(common));
+    combo->hidePopup();
 }
 
 TEST_F(FklruTest, DownOpensTheCommonResultsAndUntickingAbnormalRestoresTheNormalResult)
@@ -326,8 +363,7 @@ TEST_F(FklruTest, AnotherDoctorsSummaryComesFirstOnce)
 
 TEST_F(FklruTest, AFailingSaveRollsBackAndKeepsTheGrid)
 {
-    db.connection().executeNative(QStringLiteral(
-        "CREATE TRIGGER refuse_summary BEFORE INSERT ON tjian_jguo_xjie BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    db.refuse("insert", "tjian_jguo_xjie", "refused");
     load();
     typeResult(0, QStringLiteral("7.2"));
     dialogs.answer(true);
@@ -343,7 +379,7 @@ TEST_F(FklruTest, AFailingSaveRollsBackAndKeepsTheGrid)
     EXPECT_FALSE(page->RchEdt_xjie->toPlainText().isEmpty());
 
     // Mended, the same grid saves.
-    db.connection().executeNative(QStringLiteral("DROP TRIGGER refuse_summary"));
+    db.allow("tjian_jguo_xjie");
     dialogs.answer(false);
     EXPECT_TRUE(page->BBtnSaveClick());
     EXPECT_EQ(stored(SqlText::format("xmid=%d", xt)), QStringLiteral("7.2|1|1|偏高"));

@@ -11,7 +11,7 @@
 #include "results/VisitHeader.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -64,6 +64,13 @@ TEST_F(JzlruTest, SavingADepartmentMovesToTheNextOneTheLastStaysLocked)
 
     // The chief page still shows what it loaded until the visit is searched again.
     EXPECT_EQ(w.Badge->lbInfo->text(), QStringLiteral("此人还有体检项目未检查完成，全部完成以后才能出总检报告！"));
+}
+
+TEST_F(JzlruTest, ARefusedResultIsNeverSaved)
+{
+    load();  // the doctor's own 内科 first
+    ASSERT_EQ(department(), QStringLiteral("内科"));
+    refusedResultsAreNeverSaved(*w.Results);
 }
 
 TEST_F(JzlruTest, APersonChosenFromTheUnitListIsLoadedInBothPages)

@@ -3,11 +3,11 @@
 // the save that completes the visit and the completion box.
 #include "ResultsFixture.h"
 
-#include "platform/db/SqlText.h"
 #include "masterdata/TFZdjlYJy.h"
-#include "platform/ui/DataGrid.h"
+#include "platform/db/SqlText.h"
 #include "platform/report/Output.h"
 #include "platform/report/PageModel.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/MaintenanceController.h"
 #include "results/ChiefExaminationPage.h"
 #include "results/TFZjlru.h"
@@ -16,7 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 #include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -227,8 +227,7 @@ TEST_F(ZjlruTest, FailuresLeaveTheVisitAsItWas)
     page->DBLkpCmbBx_Zjysheng->setCurrentIndex(page->DBLkpCmbBx_Zjysheng->findText(QStringLiteral("王医生")));
 
     // The person's flag refused: the save is undone as a whole.
-    db.connection().executeNative(QStringLiteral(
-        "CREATE TRIGGER refuse_person BEFORE UPDATE ON tjian_ryuan BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    db.refuse("update", "tjian_ryuan", "refused");
     page->Mm_zjie->setPlainText(QStringLiteral("总结"));
     EXPECT_FALSE(page->BBtnSaveClick());
     EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("保存总检总结与建议时出现错误：")));

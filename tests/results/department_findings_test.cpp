@@ -1,7 +1,7 @@
 // The automatic department findings: wording, body-mass index and blood
 // pressure classification, and the working diagnosis rows they leave.
-#include "platform/db/SqliteConnection.h"
 #include "results/DepartmentFindings.h"
+#include "support/DbFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -99,13 +99,10 @@ TEST(DepartmentFindings, AbnormalItemsInGridOrder)
     EXPECT_EQ(f.diagnosisTexts(), QStringList({"脂肪肝", "心率偏快", "收缩压偏高", "血压偏高"}));
 }
 
+// The working table on a connection of the test run's backend.
 class DiagnosisTableTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        db.open();
-        CreateDiagnosisWorkingTable(db);
-    }
+    void SetUp() override { CreateDiagnosisWorkingTable(db); }
     QList<QStringList> rows()
     {
         QList<QStringList> out;
@@ -114,7 +111,8 @@ protected:
             out << QStringList{r[0].toString(), r[1].toString(), r[2].toString()};
         return out;
     }
-    tj::db::SqliteConnection db{":memory:"};
+    tj::test::TestDatabase database;
+    tj::db::Connection& db = database.connection();
 };
 
 TEST_F(DiagnosisTableTest, RunsTwiceWithTheSameRows)

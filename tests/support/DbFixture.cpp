@@ -96,6 +96,69 @@ std::unique_ptr<tj::db::Connection> TestDatabase::openAnother() const
     return c;
 }
 
+std::unique_ptr<tj::db::Connection> TestDatabase::openAnother(int lockTimeoutMs) const
+{
+    if (server_) {
+        tj::db::PgOptions o;
+        o.lockTimeoutMs = lockTimeoutMs;
+        return server_->connect(o);
+    }
+    auto c = std::make_unique<tj::db::SqliteConnection>(path_, lockTimeoutMs);
+    c->open();
+    return c;
+}
+
+QString TestDatabase::addSiblingDatabase(const QString& name)
+{
+    if (!server_)
+        return QFileInfo(tj::core::CreateDatabase(name, dir_.path())).completeBaseName();
+    siblings_.push_back(std::make_unique<ServerDatabase>(ServerDatabase::Content::Template));
+    return siblings_.back()->name();
+}
+
+std::unique_ptr<tj::db::Connection> TestDatabase::openSibling(const QString& dbName) const
+{
+    for (const auto& s : siblings_)
+        if (s->name() == dbName)
+            return s->connect();
+    if (server_)
+        throw std::logic_error("no such database beside the test database");
+    auto c = std::make_unique<tj::db::SqliteConnection>(tj::core::LocalFiles::of(dir_.path()).database(dbName));
+    c->open();
+    return c;
+}
+
+namespace {
+QString refusalName(const QString& table)
+{
+    return QStringLiteral("tj_refuse_") + table;
+}
+}  // namespace
+
+void TestDatabase::refuse(const QString& change, const QString& table, const QString& message, const QString& when)
+{
+    const QString name = refusalName(table);
+    if (server_) {
+        connection_->executeNative(SqlText::format(
+            "CREATE FUNCTION %s() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION USING MESSAGE = '%s'; END $$; "
+            "CREATE TRIGGER %s BEFORE %s ON %s FOR EACH ROW %s EXECUTE FUNCTION %s()",
+            name, message, name, change, table, when.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(when), name));
+        return;
+    }
+    connection_->executeNative(SqlText::format("CREATE TRIGGER %s BEFORE %s ON %s %s BEGIN SELECT RAISE(ABORT, '%s'); END;", name,
+                                               change, table,
+                                               when.isEmpty() ? QString() : QStringLiteral("WHEN %1").arg(when), message));
+}
+
+void TestDatabase::allow(const QString& table)
+{
+    const QString name = refusalName(table);
+    if (server_)
+        connection_->executeNative(SqlText::format("DROP TRIGGER %s ON %s; DROP FUNCTION %s()", name, table, name));
+    else
+        connection_->executeNative(SqlText::format("DROP TRIGGER %s", name));
+}
+
 int TestDatabase::execute(const QString& sql)
 {
     return connection_->execute(sql);

@@ -137,6 +137,25 @@ public:
     void configure(tj::core::TDBConnectConfig& config) const;
     // Another connection to the same database (for two-workstation tests).
     std::unique_ptr<tj::db::Connection> openAnother() const;
+    // The same, waiting at most lockTimeoutMs for another connection's lock.
+    std::unique_ptr<tj::db::Connection> openAnother(int lockTimeoutMs) const;
+
+    // Another database of the same centre beside this one (an archived
+    // year) built from the template: data/NAME.db in the same program folder
+    // on the embedded backend, a database of its own on the server. Returns
+    // the name a workstation's settings give it (DBName); it goes with this
+    // one.
+    QString addSiblingDatabase(const QString& name);
+    std::unique_ptr<tj::db::Connection> openSibling(const QString& dbName) const;
+
+    // Makes the database refuse a change from now on, as a failing disk or
+    // a locked record would: every `change` ("insert", "update" or
+    // "delete") of a row of `table` for which `when` holds fails with
+    // `message`. `when` is a condition on the row in words both backends
+    // read (new.col / old.col, comparisons with literals); empty: every
+    // row. One refusal per table; allow() takes it back.
+    void refuse(const QString& change, const QString& table, const QString& message, const QString& when = QString());
+    void allow(const QString& table);
 
     // Shorthands on the connection.
     int execute(const QString& sql);
@@ -161,6 +180,7 @@ private:
     QTemporaryDir dir_;
     QString path_;
     std::unique_ptr<ServerDatabase> server_;
+    std::vector<std::unique_ptr<ServerDatabase>> siblings_;
     std::unique_ptr<tj::db::Connection> connection_;
 };
 

@@ -35,7 +35,7 @@ constexpr int BatchSize = 8;
 // One registering workstation: its unit (0: walk-ins, one press each), its
 // persons, and the database.
 QProcess* startWorkstation(const QString& database, int unitId, int packageId, int combinedItem, const QList<int>& persons,
-                           int pauseInBatch = -1)
+                           int pauseInBatch = -1, const QString& hold = QString())
 {
     QStringList ids;
     for (int p : persons)
@@ -48,6 +48,7 @@ QProcess* startWorkstation(const QString& database, int unitId, int packageId, i
     env.insert(QStringLiteral("TJ_WORKSTATION_ITEM"), QString::number(combinedItem));
     env.insert(QStringLiteral("TJ_WORKSTATION_PERSONS"), ids.join(QLatin1Char(',')));
     env.insert(QStringLiteral("TJ_WORKSTATION_PAUSE"), QString::number(pauseInBatch));
+    env.insert(QStringLiteral("TJ_WORKSTATION_HOLD"), hold);
     p->setProcessEnvironment(env);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->start(QCoreApplication::applicationFilePath(),
@@ -140,7 +141,17 @@ TEST(Workstation, DISABLED_Registers)
     c.setBackend(std::move(own));
     if (unit > 0) {
         LoadPackageItems(c, qEnvironmentVariableIntValue("TJ_WORKSTATION_PACKAGE"));
+        // TJ_WORKSTATION_HOLD names a file: the workstation leaves a short
+        // gap between batches and does not write its last batch before the
+        // file exists, so that it is surely still at work when the test
+        // acts on the database.
+        const QString hold = qEnvironmentVariable("TJ_WORKSTATION_HOLD");
         for (std::size_t at = 0, batch = 0; at < persons.size(); at += BatchSize, ++batch) {
+            if (!hold.isEmpty()) {
+                QThread::msleep(20);
+                while (at + BatchSize >= persons.size() && !QFile::exists(hold))
+                    QThread::msleep(20);
+            }
             const std::vector<int> chunk(persons.begin() + long(at), persons.begin() + long(std::min(persons.size(), at + BatchSize)));
             c.batch = int(batch);
             std::printf("begin %zu\n", batch);
@@ -216,7 +227,8 @@ TEST_F(Workstations, FourProcessesRegisterAndOneIsKilledInTheMiddleOfABatch)
 TEST_F(Workstations, ABackupTakenWhileAnotherProcessRegistersOpensAndIsSound)
 {
     const QList<int> persons = staff(unitA, 25 * BatchSize);
-    std::unique_ptr<QProcess> station(startWorkstation(db.path(), unitA, pkg, blood, persons));
+    const QString hold = QDir(db.programFolder()).filePath(QStringLiteral("hold"));
+    std::unique_ptr<QProcess> station(startWorkstation(db.path(), unitA, pkg, blood, persons, -1, hold));
     ASSERT_TRUE(waitForLine(*station, QStringLiteral("done 3")));
 
     // The administrator's command on a database beside it, while the workstation writes.
@@ -231,6 +243,7 @@ TEST_F(Workstations, ABackupTakenWhileAnotherProcessRegistersOpensAndIsSound)
     const QString out = QString::fromUtf8(tool.readAllStandardOutput()) + QString::fromUtf8(tool.readAllStandardError());
     const bool stillRegistering = station->state() == QProcess::Running;
     QFile::remove(file);
+    QFile(hold).open(QIODevice::WriteOnly);  // the workstation may finish
     EXPECT_EQ(tool.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("备份检查正常"))) << out.toStdString();
     EXPECT_TRUE(stillRegistering);  // the copy was taken in the middle of the work

@@ -9,7 +9,7 @@
 -- created only when missing or replaced in place. Raise the number in
 -- tj_support_version() with every change.
 
-CREATE OR REPLACE FUNCTION tj_support_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 1 $$;
+CREATE OR REPLACE FUNCTION tj_support_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 2 $$;
 
 -- Text compares as Chinese_PRC_CI_AS: case and width ignored, Chinese in GBK
 -- (pinyin) order. A case-insensitive collation cannot be deterministic.
@@ -468,10 +468,12 @@ CREATE OR REPLACE FUNCTION tj_fold(v text) RETURNS text LANGUAGE sql IMMUTABLE P
 $$;
 
 -- A LIKE pattern of the server (% _ [abc] [a-c] [^abc], an optional escape
--- character) as a regular expression matching the whole text.
+-- character) as a regular expression matching the whole text. The pattern
+-- may come with a column's case-insensitive collation, which regular
+-- expressions refuse: its characters are taken byte-wise (collation "C").
 CREATE OR REPLACE FUNCTION tj_like_regex(p text, esc text) RETURNS text LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 DECLARE
-    chars text[] := regexp_split_to_array(p, '');
+    chars text[] := regexp_split_to_array(p COLLATE "C", '');
     n integer := coalesce(array_length(chars, 1), 0);
     i integer := 1;
     j integer;
@@ -511,7 +513,7 @@ BEGIN
                 r := r || '[' || cls || ']';
                 i := j;
             END IF;
-        ELSIF c ~ '[.^$*+?(){}|\\\[\]]' THEN
+        ELSIF c COLLATE "C" ~ '[.^$*+?(){}|\\\[\]]' THEN
             r := r || '\' || c;
         ELSE
             r := r || c;

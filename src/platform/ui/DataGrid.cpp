@@ -6,6 +6,7 @@
 #include "platform/db/ChineseMessage.h"
 #include "platform/db/TextOrder.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Validators.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -209,6 +211,21 @@ void DataGrid::setColumnCaption(int column, const QString& caption)
 int DataGrid::columnWidth(int column) const
 {
     return view_->header()->sectionSize(column);
+}
+
+void DataGrid::fitColumnToContents(int column, int minWidth, int maxWidth)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    // (QTreeView hides the view's public measure; it is the tree's own, indentation included.)
+    const int rows = static_cast<const QAbstractItemView*>(view_)->sizeHintForColumn(column);
+    int width = qMax(rows, view_->header()->sectionSizeHint(column));
+    width = qMax(width, minWidth);
+    if (maxWidth > 0)
+        width = qMin(width, maxWidth);
+    columns_[std::size_t(column)].width = width;
+    view_->header()->resizeSection(column, width);
+    footer_->update();
 }
 
 void DataGrid::applyColumnLayout()
@@ -513,10 +530,85 @@ void DataGrid::discardEditor()
         emit view_->itemDelegate()->closeEditor(editor_, QAbstractItemDelegate::NoHint);
 }
 
-void DataGrid::commitEditor()
+bool DataGrid::commitEditor()
 {
-    if (editor_)
+    if (editor_ && !editor_->isHidden())
         emit view_->itemDelegate()->commitData(editor_);
+    if (refusal_.message.isEmpty())
+        return true;
+    tellRefusal();
+    return false;
+}
+
+QString DataGrid::refusalOf(int row, int column, const QString& text) const
+{
+    if (column < 0 || column >= columnCount())
+        return QString();
+    const GridColumn& c = columns_[std::size_t(column)];
+    const QString type = columnType(c.field);
+    if (IsNumberColumn(type) && !text.trimmed().isEmpty()) {
+        const auto number = db::Currency::fromDecimalText(text, db::Currency::Rounding::HalfAwayFromZero);
+        if (!number || (IsIntegerColumn(type) && number->raw() % db::Currency::Scale != 0))
+            return NotANumberMessage;
+    }
+    return cellCheck_ ? cellCheck_(row, column, text) : QString();
+}
+
+QString DataGrid::editorRefusal() const
+{
+    if (!editor_ || editor_->isHidden())
+        return QString();
+    return static_cast<DataGridDelegate*>(view_->itemDelegate())->refusalOf(editor_, view_->currentIndex());
+}
+
+void DataGrid::refuseEditor(const QString& message)
+{
+    const int row = currentRow(), column = currentColumn();
+    // The stored value goes back first: the message box takes the focus,
+    // and a cell editor losing it writes what it holds.
+    if (editor_ && !editor_->isHidden())
+        view_->itemDelegate()->setEditorData(editor_, view_->currentIndex());
+    Dialogs::instance().message(message);
+    if (editor_ && !editor_->isHidden())
+        editor_->setFocus();
+    else if (row >= 0 && column >= 0)
+        focusCell(row, column);
+    selectEditorText();
+}
+
+void DataGrid::refusedOnLeaving(int row, int column, const QString& message)
+{
+    // The focus is on its way elsewhere: the clerk is told once it got there.
+    if (!refusal_.message.isEmpty())
+        return;
+    refusal_ = {message, row, column};
+    QTimer::singleShot(0, this, [this] { tellRefusal(); });
+}
+
+void DataGrid::tellRefusal()
+{
+    // Asked again while the message is up (a button pressed behind it): it
+    // still counts as refused, and the message is not shown twice.
+    if (refusal_.message.isEmpty() || telling_)
+        return;
+    telling_ = true;
+    const Refusal r = refusal_;
+    // A window closed meanwhile has dropped its working rows: nothing to tell.
+    if (isVisible()) {
+        Dialogs::instance().message(r.message);
+        focusCell(r.row, r.column);
+        selectEditorText();
+    }
+    refusal_ = {};
+    telling_ = false;
+}
+
+void DataGrid::selectEditorText()
+{
+    if (auto* line = qobject_cast<QLineEdit*>(editor_.data()))
+        line->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(editor_.data()); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
 }
 
 void DataGrid::focusCell(int row, int column)
@@ -822,24 +914,31 @@ void DataGrid::showEvent(QShowEvent* event)
 
 int DataGrid::textColumnWidth(const QString& field) const
 {
-    if (!query_ || field.isEmpty())
+    const QString type = columnType(field);
+    if (type != QLatin1String("varchar") && type != QLatin1String("char"))
         return 0;
+    return tableColumns_.at(field.toLower()).width;
+}
+
+QString DataGrid::columnType(const QString& field) const
+{
+    if (!query_ || field.isEmpty())
+        return QString();
     const QString table = query_->updateTable();
     if (table.isEmpty())
-        return 0;
-    if (table != textWidthsTable_) {
-        textWidths_.clear();
-        textWidthsTable_ = table;
+        return QString();
+    if (table != tableColumnsOf_) {
+        tableColumns_.clear();
+        tableColumnsOf_ = table;
         try {
             for (const db::ColumnInfo& c : query_->connection().tableColumns(table))
-                if ((c.type == QLatin1String("varchar") || c.type == QLatin1String("char")) && c.width > 0)
-                    textWidths_[c.name.toLower()] = c.width;
+                tableColumns_[c.name.toLower()] = c;
         } catch (const db::SqlError&) {
-            // Columns that cannot be read leave the cells unlimited.
+            // Columns that cannot be read leave the cells unchecked.
         }
     }
-    const auto it = textWidths_.find(field.toLower());
-    return it == textWidths_.end() ? 0 : it->second;
+    const auto it = tableColumns_.find(field.toLower());
+    return it == tableColumns_.end() ? QString() : it->second.type;
 }
 
 }  // namespace tj::ui

@@ -102,6 +102,9 @@ public:
     void setColumnCaption(int column, const QString& caption);
     // The width as shown (after the user resized it).
     int columnWidth(int column) const;
+    // Sizes a column to what its caption and its rows' texts need, within
+    // the bounds given (0: none), so that names and units are not cut off.
+    void fitColumnToContents(int column, int minWidth = 0, int maxWidth = 0);
 
     // Grouping by a column's value (usually a hidden one): one group row per
     // distinct value, captioned with the column's display text; groups are
@@ -167,7 +170,27 @@ public:
     void discardEditor();
     // Writes what the open cell editor holds into its row, as leaving the
     // cell does (a tool-bar 保存 pressed while the clerk is still typing).
-    void commitEditor();
+    // False when the text is refused: the clerk has been told why and is
+    // back in the cell, which holds its stored value again.
+    bool commitEditor();
+
+    // Text typed into a cell is checked before it is written to the row,
+    // however the cell is left (Enter, Tab, a click elsewhere, a button,
+    // closing the window): a number column takes only a number, and the
+    // window's check may refuse more. A refused text is never written: the
+    // cell keeps its stored value and the clerk is told with the message.
+    // The window's check: the message, or an empty text to take the text.
+    using CellCheck = std::function<QString(int row, int column, const QString& text)>;
+    void setCellCheck(CellCheck check) { cellCheck_ = std::move(check); }
+    // Why a text would be refused in a cell; empty when it is taken.
+    QString refusalOf(int row, int column, const QString& text) const;
+    // Why the text in the open cell editor would be refused; empty when it
+    // is taken or no editor is open (a list's choice is always taken).
+    QString editorRefusal() const;
+    // Refuses what the open cell editor holds: shows the message, puts the
+    // cell's stored value back into the editor and keeps it open with its
+    // text selected, so the clerk types again.
+    void refuseEditor(const QString& message);
     // Moves the focus to a cell and opens its editor when editing is allowed.
     void focusCell(int row, int column);
     int currentColumn() const;
@@ -236,6 +259,13 @@ private:
     // The width of a varchar/char column of the data set's table, in GBK
     // bytes; 0 when the field is no such column or the table is unknown.
     int textColumnWidth(const QString& field) const;
+    // The declared type of a field's column in the data set's table
+    // ("varchar", "money", "int" ...); empty when unknown.
+    QString columnType(const QString& field) const;
+    // A text refused while leaving a cell: kept until the clerk is told.
+    void refusedOnLeaving(int row, int column, const QString& message);
+    void tellRefusal();
+    void selectEditorText();
 
     QTreeView* view_ = nullptr;
     DataGridModel* model_ = nullptr;
@@ -249,9 +279,17 @@ private:
     // Lookup names per column.
     mutable std::map<int, db::Lookup> lookupCache_;
     mutable bool lookupsDirty_ = true;
-    // Text column widths of the table they were read for.
-    mutable std::map<QString, int> textWidths_;
-    mutable QString textWidthsTable_;
+    // Declared columns of the table they were read for, by lower-case name.
+    mutable std::map<QString, db::ColumnInfo> tableColumns_;
+    mutable QString tableColumnsOf_;
+    CellCheck cellCheck_;
+    struct Refusal {
+        QString message;
+        int row = -1;
+        int column = -1;
+    };
+    Refusal refusal_;
+    bool telling_ = false;
     int groupColumn_ = -1;
     bool groupByText_ = false;
     bool expandNewGroups_ = false;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
+#include <optional>
 
 namespace tj::ui {
 
@@ -92,9 +93,40 @@ public:
         QStyledItemDelegate::setEditorData(editor, index);
     }
 
+    // The text a clerk typed into an editor; nothing for editors that only
+    // choose from a list.
+    static std::optional<QString> typedText(QWidget* editor, const GridColumn& c)
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            return c.lookup || !combo->isEditable() ? std::nullopt : std::optional<QString>(combo->currentText());
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            return line->text();
+        if (editor->property("value").isValid())
+            return editor->property("value").toString();
+        return std::nullopt;
+    }
+
+    // Why the text in the editor would be refused; empty when it is taken.
+    QString refusalOf(QWidget* editor, const QModelIndex& index) const
+    {
+        const int row = grid_->model_->rowOf(index);
+        const auto& c = grid_->columns_[std::size_t(index.column())];
+        const std::optional<QString> text = typedText(editor, c);
+        if (row < 0 || !text)
+            return QString();
+        return grid_->refusalOf(row, index.column(), *text);
+    }
+
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         const auto& c = grid_->columns_[std::size_t(index.column())];
+        // A refused text never reaches the row: the editor gets the stored
+        // value back, and the clerk is told once the focus has settled.
+        if (const QString refusal = refusalOf(editor, index); !refusal.isEmpty()) {
+            setEditorData(editor, index);
+            grid_->refusedOnLeaving(grid_->model_->rowOf(index), index.column(), refusal);
+            return;
+        }
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             if (c.lookup) {
                 if (combo->currentIndex() >= 0)
@@ -162,7 +194,12 @@ public:
                 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
                 if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->view()->isVisible())
                     return QStyledItemDelegate::eventFilter(object, event);
-                // The grid keeps Enter: commit the cell, then move on or stay.
+                // The grid keeps Enter: commit the cell, then move on or stay;
+                // a refused text is said at once and the cell stays open.
+                if (const QString refusal = refusalOf(editor, grid_->view_->currentIndex()); !refusal.isEmpty()) {
+                    grid_->refuseEditor(refusal);
+                    return true;
+                }
                 emit const_cast<DataGridDelegate*>(this)->commitData(editor);
                 emit const_cast<DataGridDelegate*>(this)->closeEditor(editor, QAbstractItemDelegate::NoHint);
                 if (grid_->enterMovesToNextCell_)

@@ -5,6 +5,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/db/TextOrder.h"
 #include "platform/ui/DataGridFormat.h"
+#include "platform/ui/Validators.h"
 
 #include <QAbstractItemModel>
 #include <QTreeView>
@@ -275,23 +276,35 @@ public:
         db::Value v;
         if (value.userType() == qMetaTypeId<qlonglong>() || value.userType() == QMetaType::Int)
             v = db::Value(value.toLongLong());
-        else {
-            const QString text = value.toString();
-            const db::Value old = rawValue(row, index.column());
-            bool ok = false;
-            if (isNumber(old) && text.trimmed().isEmpty())
-                v = db::Value();
-            else if (old.type() == db::Value::Type::Integer && (text.trimmed().toLongLong(&ok), ok))
-                v = db::Value(text.trimmed().toLongLong());
-            else if (old.type() == db::Value::Type::Real && (text.trimmed().toDouble(&ok), ok))
-                v = db::Value(text.trimmed().toDouble());
-            else
-                v = db::Value(text);
-        }
+        else
+            v = valueOfText(row, index.column(), value.toString());
         if (rawValue(row, index.column()) == v)
             return true;
         grid_->setCellValue(row, index.column(), v);
         return true;
+    }
+
+    // The value a typed text stores: a number in a number column (the
+    // full-width digits of a Chinese input method too; empty is NULL),
+    // the text itself elsewhere.
+    db::Value valueOfText(int row, int column, const QString& text) const
+    {
+        const QString type = grid_->columnType(grid_->columns_[std::size_t(column)].field);
+        const db::Value old = rawValue(row, column);
+        const bool numberColumn = type.isEmpty() ? isNumber(old) : IsNumberColumn(type);
+        if (!numberColumn)
+            return db::Value(text);
+        if (text.trimmed().isEmpty())
+            return db::Value();
+        const auto number = db::Currency::fromDecimalText(text, db::Currency::Rounding::HalfAwayFromZero);
+        if (!number)
+            return db::Value(text);  // refused before it gets here; the database names the fault otherwise
+        // A whole number is stored as one where the column or the old value
+        // holds one, so that retyping the same value changes nothing.
+        const bool whole = IsIntegerColumn(type) || old.type() == db::Value::Type::Integer;
+        if (whole && number->raw() % db::Currency::Scale == 0)
+            return db::Value(number->raw() / db::Currency::Scale);
+        return db::Value(*number);
     }
 
     void rowUpdated(int row)

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -36,10 +37,21 @@ bool EnterMovesFocus::handle(QKeyEvent* key, QWidget* widget)
         return false;
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
-    // Buttons keep Enter for pressing; grids keep it for their own editing.
-    // Check boxes and radio buttons are fields like the others: Enter moves on.
+    // Enter presses the button that has the focus; grids keep it for their
+    // own editing. Check boxes and radio buttons are fields like the others:
+    // Enter moves on.
     const bool field = qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget);
-    if ((qobject_cast<QAbstractButton*>(widget) && !field) || qobject_cast<QAbstractItemView*>(widget))
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !field) {
+        // A default push button presses itself on Enter; any other button
+        // (auto-default switched off, tool buttons) would ignore the key.
+        auto* push = qobject_cast<QPushButton*>(button);
+        if (push && (push->autoDefault() || push->isDefault()))
+            return false;
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+    if (qobject_cast<QAbstractItemView*>(widget))
         return false;
     for (QWidget* w = widget; w; w = w->parentWidget()) {
         if (newLineEditors_.contains(w))

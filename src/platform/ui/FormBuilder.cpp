@@ -1,11 +1,11 @@
 #include "platform/ui/FormBuilder.h"
 
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/Validators.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -191,29 +191,11 @@ QCheckBox* FormBuilder::check(const QString& caption, const QString& field, cons
     return e;
 }
 
-namespace {
-
-// A date box that may show no date (its lowest date, shown blank). Qt's own
-// date box answers Tab by looking for the next part of the date to select;
-// with no date shown there is none, and the focus would never leave it.
-class BlankableDateEdit : public QDateEdit {
-public:
-    using QDateEdit::QDateEdit;
-
-protected:
-    bool focusNextPrevChild(bool next) override
-    {
-        if (!specialValueText().isEmpty() && date() == minimumDate())
-            return QWidget::focusNextPrevChild(next);
-        return QDateEdit::focusNextPrevChild(next);
-    }
-};
-
-}  // namespace
-
-QDateEdit* FormBuilder::date(const QString& caption, const QString& field, const FieldOptions& o)
+DateEdit* FormBuilder::date(const QString& caption, const QString& field, const FieldOptions& o)
 {
-    auto* e = new BlankableDateEdit(panel_);
+    auto* e = new DateEdit(panel_);
+    e->setBlankAllowed(true);
+    e->setReadOnly(o.readOnly);
     add(caption, e, e, e, o);
     if (c_)
         c_->bindDate(e, field);

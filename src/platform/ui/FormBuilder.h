@@ -26,7 +26,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -41,6 +40,7 @@ class Query;
 namespace tj::ui {
 
 class DataGrid;
+class DateEdit;
 
 // What a declaration may add to the field's caption and column.
 struct FieldOptions {
@@ -79,7 +79,8 @@ public:
     // A check box storing one of two values ("是"/"否", 1/0); the caption is the box's own text.
     QCheckBox* check(const QString& caption, const QString& field, const db::Value& checked,
                      const db::Value& unchecked, const FieldOptions& o = {});
-    QDateEdit* date(const QString& caption, const QString& field, const FieldOptions& o = {});
+    // The program's date box; without a controller it may be left blank.
+    DateEdit* date(const QString& caption, const QString& field, const FieldOptions& o = {});
     // Two radio buttons of one field side by side, each storing its value.
     std::pair<QRadioButton*, QRadioButton*> radioPair(const QString& caption, const QString& field,
                                                       const QString& first, const db::Value& firstValue,

@@ -2,6 +2,7 @@
 
 #include <QChildEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
@@ -67,7 +68,7 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void EnterRuns(QWidget* window, QWidget* control, std::function<void()> action)
+void EnterRuns(QWidget* window, QWidget* control, std::function<void()> action, int priority)
 {
     QPointer<QWidget> target(control);
     KeyPreview::of(window)->add(
@@ -77,12 +78,15 @@ void EnterRuns(QWidget* window, QWidget* control, std::function<void()> action)
                 return false;
             for (QWidget* w = focus; w; w = w->parentWidget())
                 if (w == target) {
+                    QPointer<QWidget> box(focus);
                     action();
+                    if (auto* edit = qobject_cast<QLineEdit*>(box.data()))
+                        edit->selectAll();
                     return true;
                 }
             return false;
         },
-        10);
+        priority);
 }
 
 }  // namespace tj::ui

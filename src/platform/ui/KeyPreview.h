@@ -40,8 +40,10 @@ private:
 };
 
 // Enter (without Ctrl or Alt) in the control runs the action instead of
-// moving on: a search box runs its search, a number box its lookup.
+// moving on: a search box runs its search, a number box its lookup. After
+// the search, found or not, the box's text is selected, so that the next
+// scan or typing replaces it instead of being appended to it.
 //   ui::EnterRuns(this, EdtTjhao, [this] { BtnQueryClick(); });
-void EnterRuns(QWidget* window, QWidget* control, std::function<void()> action);
+void EnterRuns(QWidget* window, QWidget* control, std::function<void()> action, int priority = 10);
 
 }  // namespace tj::ui

@@ -1,5 +1,7 @@
 #include "platform/ui/MaintenanceController.h"
 
+#include "platform/ui/DateEdit.h"
+
 #include "platform/db/ChineseMessage.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DataGrid.h"
@@ -12,7 +14,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -230,17 +231,14 @@ void MaintenanceController::bindFreeList(QComboBox* combo, const QString& field,
     fill();
 }
 
-void MaintenanceController::bindDate(QDateEdit* edit, const QString& field)
+void MaintenanceController::bindDate(DateEdit* edit, const QString& field)
 {
-    // The lowest date stands for "no date" and shows blank.
-    edit->setMinimumDate(QDate(1900, 1, 1));
-    edit->setSpecialValueText(QStringLiteral(" "));
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setCalendarPopup(true);
+    // A column that takes NULL may be left blank.
+    const std::optional<db::ColumnInfo> column = columnInfo(field);
+    edit->setBlankAllowed(!column || !column->notNull);
     bindings_.emplace_back(Binding::Kind::Date, edit, field);
-    connect(edit, &QDateEdit::dateChanged, this, [this, edit, field](const QDate& d) {
-        writeValue(field, d == edit->minimumDate() ? db::Value() : db::Value(d));
-    });
+    connect(edit, &DateEdit::dateChanged, this,
+            [this, field](const QDate& d) { writeValue(field, d.isValid() ? db::Value(d) : db::Value()); });
     loadEditors();
 }
 
@@ -368,9 +366,8 @@ void MaintenanceController::loadEditors()
             break;
         }
         case Binding::Kind::Date: {
-            auto* edit = static_cast<QDateEdit*>(b.widget.data());
             const QDateTime dt = v.toDateTime();
-            edit->setDate(dt.isValid() ? dt.date() : edit->minimumDate());
+            static_cast<DateEdit*>(b.widget.data())->setDate(dt.isValid() ? dt.date() : QDate());
             break;
         }
         case Binding::Kind::Check:
@@ -465,8 +462,8 @@ bool MaintenanceController::isEmptyEditor(QWidget* editor) const
                 return false;
         return true;
     }
-    if (auto* date = qobject_cast<QDateEdit*>(editor))
-        return date->date() == date->minimumDate();
+    if (auto* date = qobject_cast<DateEdit*>(editor))
+        return date->date().isNull();
     if (auto* line = qobject_cast<QLineEdit*>(editor))
         return line->text().trimmed().isEmpty();
     if (auto* combo = qobject_cast<QComboBox*>(editor))

@@ -33,7 +33,6 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -42,6 +41,8 @@ class QToolBar;
 class QWidget;
 
 namespace tj::ui {
+
+class DateEdit;
 
 class DataGrid;
 
@@ -95,7 +96,7 @@ public:
     // The same offering a column of a list (kept current with it).
     void bindFreeList(QComboBox* combo, const QString& field, db::Query& list, const QString& display);
     // A date editor; an empty field shows blank and a cleared editor stores NULL.
-    void bindDate(QDateEdit* edit, const QString& field);
+    void bindDate(DateEdit* edit, const QString& field);
     void bindCheck(QCheckBox* box, const QString& field, const db::Value& checked, const db::Value& unchecked);
     // One of several radio buttons of a field, storing value when chosen.
     void bindRadio(QRadioButton* button, const QString& field, const db::Value& value);

@@ -91,6 +91,8 @@ void SetValidator(QLineEdit* edit, QValidator* validator)
             tip = QStringLiteral("最多 %1 个字节（一个汉字占两个字节），输入的内容太长，没有接受。").arg(width->maxBytes());
         else if (dynamic_cast<const NumberValidator*>(edit->validator()))
             tip = QStringLiteral("这里只能输入数字。");
+        else if (const QVariant own = edit->validator()->property("tip"); own.isValid())
+            tip = own.toString();
         else
             tip = QStringLiteral("输入的内容不能接受。");
         QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), tip, edit);

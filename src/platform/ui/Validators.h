@@ -13,6 +13,9 @@ class QLineEdit;
 
 namespace tj::ui {
 
+// The message for text where a number is wanted.
+inline const QString NotANumberMessage = QStringLiteral("请输入正确的数值！");
+
 // Bytes of the text in GBK, as a varchar column of the Chinese code page holds it.
 int GbkBytes(const QString& text);
 
@@ -47,8 +50,9 @@ QValidator* ValidatorFor(const db::ColumnInfo& column, QObject* parent);
 bool FitsOrWarn(const QString& caption, const QString& text, int maxBytes);
 
 // Puts the validator on the box. A key or a paste the validator refuses is
-// explained in a tip beside the box (how many bytes the column takes, or
-// that only numbers are taken), so a long paste is never dropped unseen.
+// explained in a tip beside the box (how many bytes the column takes, that
+// only numbers are taken, or the validator's own "tip" property), so a long
+// paste is never dropped unseen.
 void SetValidator(QLineEdit* edit, QValidator* validator);
 
 // Text of at most maxBytes GBK bytes in the box, a longer key or paste

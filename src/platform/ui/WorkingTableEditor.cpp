@@ -22,6 +22,16 @@ WorkingTableEditor::WorkingTableEditor(QWidget* window, db::WorkingTable& table,
     grid_->setEnterMovesToNextCell(true);
     grid_->setSortingEnabled(false);
     grid_->view()->header()->setSectionsMovable(false);
+    grid_->setCellCheck([this](int row, int column, const QString& text) {
+        if (!check)
+            return QString();
+        Enter e;
+        e.row = row;
+        e.column = column;
+        e.field = grid_->column(column).field;
+        e.text = text.left(1024);
+        return check(e);
+    });
     KeyPreview::of(window)->add([this](QKeyEvent* key, QWidget* focus) { return handleKey(key, focus); }, 50);
 }
 
@@ -52,6 +62,12 @@ bool WorkingTableEditor::handleKey(QKeyEvent* key, QWidget* focus)
     e.key = key;
     if (e.row < 0)
         return false;
+    if (editing) {
+        if (const QString refusal = grid_->editorRefusal(); !refusal.isEmpty()) {
+            grid_->refuseEditor(refusal);
+            return true;
+        }
+    }
     return onEnter && onEnter(e);
 }
 

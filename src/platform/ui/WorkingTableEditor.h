@@ -6,7 +6,16 @@
 // grid's focused cell has its editor open acts on that cell, except in the
 // controls the window exempts.
 //
+// Text typed into a cell is checked before Enter acts on it and before
+// leaving the cell writes it (Tab, a click elsewhere, a button, closing the
+// window): a number column takes numbers, and `check` may refuse more. A
+// refused Enter shows the message and keeps the editor open on the cell's
+// stored value; a refused text never reaches the row.
+//
 //   editor = new ui::WorkingTableEditor(this, table, grid);
+//   editor->check = [](const ui::WorkingTableEditor::Enter& e) {
+//       return e.field == "zkou" && outOfRange(e.text) ? QString("超出范围（0~1），请重新输入！") : QString();
+//   };
 //   editor->onEnter = [this](const ui::WorkingTableEditor::Enter& e) {
 //       if (e.field != "zkou") return false;          // left to the grid
 //       editor->setRow(e.row, {{"zkou", v}, {"ssje", p * v}, {"yhje", p - p * v}});
@@ -48,8 +57,12 @@ public:
         QString text;
         QKeyEvent* key = nullptr;
     };
-    // Runs on Enter while the cell editor is open; true consumes the key.
-    // Unhandled, Enter moves to the next editable cell of the row.
+    // The window's refusal of a text typed into a cell (Enter::key is then
+    // null when the cell is being left): the message, or empty to take it.
+    std::function<QString(const Enter&)> check;
+    // Runs on Enter while the cell editor is open, once the text passed the
+    // checks; true consumes the key. Unhandled, Enter moves to the next
+    // editable cell of the row.
     std::function<bool(const Enter&)> onEnter;
     // Controls whose keys the editor leaves alone (a number box, memo boxes).
     void exempt(QWidget* control) { exempt_.emplace_back(control); }

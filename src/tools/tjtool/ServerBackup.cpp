@@ -135,8 +135,13 @@ QString restoreServerDatabase(const QString& file, const QString& uri)
     auto m = maintenance(uri);
     QString kept;
     if (tj::schema::postgresDatabaseExists(uri, name)) {
-        const qint64 users =
-            m->queryNative(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = %1").arg(literal(name))).rows[0][0].toInteger();
+        // Sessions of workstations and programs; the server's own vacuum
+        // worker visiting the database is no user (the rename below stops it).
+        const qint64 users = m->queryNative(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = %1 "
+                                                           "AND backend_type = 'client backend'")
+                                                .arg(literal(name)))
+                                 .rows[0][0]
+                                 .toInteger();
         if (users > 0)
             fail(QStringLiteral("数据库 %1 正在使用中（有 %2 个工作站或程序连接着它），不能恢复。请先让所有工作站退出程序，再执行恢复。")
                      .arg(name)

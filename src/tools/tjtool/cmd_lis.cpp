@@ -1,15 +1,20 @@
 // tjtool lis-listen DB: receives the analysers' results over TCP (HL7 in
 // MLLP frames, ASTM in LIS1-A frames or plain), stores every message in the
-// inbox before acknowledging it, and imports the inbox into data/DB.db on a
-// thread of its own. Runs until stopped (Ctrl+C, or SIGTERM from systemd).
+// inbox before acknowledging it, and imports the inbox into the database on
+// a thread of its own, with a connection of that thread. Runs until stopped
+// (Ctrl+C, or SIGTERM from systemd).
 //
 // tjtool lis-import DB FILE...: imports message files the same way (copied
 // into the inbox's folders, then archived or kept in error/), one line per
 // message and a last line "导入 N 条，未导入 M 条".
+//
+// DB is the embedded database NAME or a server's database as a URI, opened
+// as every command opens it.
 #include "Command.h"
 
 #include "laboratory/LabInbox.h"
 #include "laboratory/LisListener.h"
+#include "platform/db/PgConnection.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -53,12 +58,15 @@ bool flag(QStringList& args, const QString& name)
     return args.removeAll(name) > 0;
 }
 
-QString inboxBase(const QString& given, const QString& database)
+// The inbox folder: the one given, else the centre's setting or the local
+// folder of the database, under the name the client's import window uses
+// (the embedded NAME, the server's database name).
+QString inboxBase(const QString& given, tj::db::Connection& c, const QString& database)
 {
     if (!given.isEmpty())
         return QFileInfo(given).absoluteFilePath();
-    auto c = tjtool::openDatabase(database);
-    return tj::laboratory::LabInbox::DefaultBase(*c, database);
+    const QString name = tjtool::isServerDatabase(database) ? tj::db::PgConnection::databaseOf(database) : database;
+    return tj::laboratory::LabInbox::DefaultBase(c, name);
 }
 
 int listen(const QStringList& arguments)
@@ -71,13 +79,14 @@ int listen(const QStringList& arguments)
     if (args.isEmpty())
         return tjtool::usageError(QStringLiteral("lis-listen"));
     const QString database = args.takeFirst();
-    const QString base = inboxBase(given, database);
     bool ok = false;
     const int port = portText.toInt(&ok);
     QHostAddress host;
     if (!args.isEmpty() || !ok || port < 0 || port > 65535 || !host.setAddress(address))
         return tjtool::usageError(QStringLiteral("lis-listen"));
-    tjtool::databaseFile(database);  // refused early when it does not exist
+    // Refused early when the database cannot be opened; the importing
+    // thread opens its own connection.
+    const QString base = inboxBase(given, *tjtool::openAnyDatabase(database), database);
 
     tj::laboratory::LabInbox inbox(base);
     tj::laboratory::LisListener listener(inbox);
@@ -89,9 +98,7 @@ int listen(const QStringList& arguments)
     }
 
     QThread thread;
-    auto* worker = new tj::laboratory::InboxWorker(inbox, [database] {
-        return std::unique_ptr<tj::db::Connection>(tjtool::openDatabase(database).release());
-    });
+    auto* worker = new tj::laboratory::InboxWorker(inbox, [database] { return tjtool::openAnyDatabase(database); });
     worker->moveToThread(&thread);
     QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
     QObject::connect(worker, &tj::laboratory::InboxWorker::imported, [](const QString& t) { say(t); });
@@ -131,11 +138,10 @@ int import(const QStringList& arguments)
     if (args.size() < 2)
         return tjtool::usageError(QStringLiteral("lis-import"));
     const QString database = args.takeFirst();
-    const QString base = inboxBase(given, database);
     if (args.isEmpty())
         return tjtool::usageError(QStringLiteral("lis-import"));
-    auto c = tjtool::openDatabase(database);
-    tj::laboratory::LabInbox inbox(base);
+    auto c = tjtool::openAnyDatabase(database);
+    tj::laboratory::LabInbox inbox(inboxBase(given, *c, database));
     QString error;
     if (!inbox.prepare(&error)) {
         tjtool::err(error);
@@ -159,11 +165,12 @@ int import(const QStringList& arguments)
 }  // namespace
 
 TJTOOL_COMMAND("lis-listen",
-               QStringLiteral("lis-listen DB [--address ADDRESS] [--port N] [--inbox FOLDER] [--store-only]"),
+               QStringLiteral("lis-listen NAME|URI [--address ADDRESS] [--port N] [--inbox FOLDER] [--store-only]"),
                QStringLiteral("receive analysers' results (HL7 over MLLP, ASTM over LIS1-A) on ADDRESS:N (127.0.0.1:2575); "
-                              "every message is stored in the inbox before it is acknowledged and imported into data/DB.db"),
+                              "every message is stored in the inbox before it is acknowledged and imported into data/NAME.db "
+                              "or the URI's database"),
                listen);
-TJTOOL_COMMAND("lis-import", QStringLiteral("lis-import DB FILE... [--inbox FOLDER]"),
-               QStringLiteral("import HL7 or ASTM message files into data/DB.db, one line per message, then "
+TJTOOL_COMMAND("lis-import", QStringLiteral("lis-import NAME|URI FILE... [--inbox FOLDER]"),
+               QStringLiteral("import HL7 or ASTM message files into data/NAME.db or the URI's database, one line per message, then "
                               "\"导入 N 条，未导入 M 条\"; exit code 1 when a result could not be placed"),
                import);

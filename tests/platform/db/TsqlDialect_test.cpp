@@ -83,6 +83,8 @@ TEST_F(Dialect, ExpressionsGiveTheServersResults)
         {"select case when 'ab' like 'A_' then 1 else 0 end", "1"},
         {"select case when 'zs01' like '[x-z]s%' then 1 else 0 end", "1"},
         {"select count(*) from tjian_ryuan where xming like '%B%'", "1"},
+        {"select count(*) from tjian_ryuan where xming like '[a-c]B%' or xming like '[张]%'", "2"},
+        {"select count(*) from tjian_ryuan where xming like '%[%]%' or xming like '[^a]b_'", "0"},
         {"select xming from tjian_ryuan where xming = 'ABC '", "abc"},
         {"select sum(ssje) from tjian_ryuan where dwid = 1", "0.3"},
         {"select ssje from tjian_ryuan where xming = 'abc'", "12.3457"},

@@ -14,7 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 #include <QDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -129,14 +129,25 @@ TEST_F(FormBuilderTest, DeclarationsMakeLabelsTabOrderBindingsAndLimits)
     EXPECT_EQ(dialogs.last().text, QStringLiteral("结帐不能为空！"));
     account->click();
     flag->click();
-    day->setDate(QDate(2024, 5, 6));
+    // The date typed key by key: "2024-5-1" is a date on the way to
+    // "2024-5-16", and the form taking it does not disturb the typing.
+    w.show();
+    QApplication::setActiveWindow(&w);
+    day->setFocus();
+    for (QChar ch : QStringLiteral("2024-5-16")) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(day, &key);
+    }
+    EXPECT_EQ(day->text(), QStringLiteral("2024-5-16"));
+    memo->setFocus();
+    EXPECT_EQ(day->text(), QStringLiteral("2024-05-16"));
     ASSERT_TRUE(c->BBtnSaveClick());
     const auto rows = db.query(QStringLiteral("select * from formt where mcheng='乙'"));
     ASSERT_EQ(rows.rows.size(), 1u);
     EXPECT_EQ(rows.value(0, "lb").toInteger(), 12);
     EXPECT_EQ(rows.value(0, "js").toInteger(), 2);
     EXPECT_EQ(rows.value(0, "bb").toString(), QStringLiteral("是"));
-    EXPECT_EQ(rows.value(0, "rq").toDateTime().date(), QDate(2024, 5, 6));
+    EXPECT_EQ(rows.value(0, "rq").toDateTime().date(), QDate(2024, 5, 16));
 }
 
 // The detail follows the master's row, is closed while the master adds a
@@ -255,6 +266,98 @@ TEST_F(FormBuilderTest, WorkingTableEnterHookWritesTheRowAndMovesTheFocus)
     QKeyEvent fourth(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(boxEdit, &fourth);
     EXPECT_EQ(calls, 2);
+}
+
+// A text the window or the column refuses never reaches the row, however
+// the cell is left: Enter tells at once and keeps the cell open on its
+// stored value; leaving it any other way puts the stored value back and
+// tells once the focus has settled; a save pressed meanwhile is refused.
+TEST_F(FormBuilderTest, ARefusedCellTextNeverReachesTheRow)
+{
+    using namespace tj::db;
+    WorkingTable table(db.connection(), QStringLiteral("#work"),
+                       {IdentityColumn(QStringLiteral("id")), TextColumn(QStringLiteral("mcheng"), 20, true),
+                        Column(QStringLiteral("zkou"), QStringLiteral("money")), Column(QStringLiteral("js"), QStringLiteral("int"))});
+    table.create();
+    db.execute(QStringLiteral("insert into #work(mcheng, zkou, js) values('血常规', 1, 3)"));
+    db.execute(QStringLiteral("insert into #work(mcheng, zkou, js) values('肝功能', 1, 4)"));
+    const QString range = QStringLiteral("超出范围（0~1），请重新输入！");
+    const QString notANumber = QStringLiteral("请输入正确的数值！");
+
+    enum class Leave { Enter, FocusElsewhere, OtherRow, Save, Close };
+    struct Case {
+        const char* what;
+        int column;  // 1 折扣 (money, at most 1), 2 数量 (int)
+        const char* typed;
+        Leave leave;
+        const char* stored;   // the row's value afterwards
+        const char* message;  // what the clerk is told (empty: nothing)
+    };
+    const Case cases[] = {
+        {"Enter on a discount out of range", 1, "1.2", Leave::Enter, "1", "超出范围（0~1），请重新输入！"},
+        {"Enter on letters in a money column", 1, "abc", Leave::Enter, "1", "请输入正确的数值！"},
+        {"Enter on a fraction in a whole-number column", 2, "2.5", Leave::Enter, "3", "请输入正确的数值！"},
+        {"Tab to another control", 1, "1.2", Leave::FocusElsewhere, "1", "超出范围（0~1），请重新输入！"},
+        {"a click on another row", 1, "x", Leave::OtherRow, "1", "请输入正确的数值！"},
+        {"the save button", 1, "1.2", Leave::Save, "1", "超出范围（0~1），请重新输入！"},
+        {"closing the window", 1, "1.2", Leave::Close, "1", ""},
+        {"a good text left by Tab is written", 1, "０.５", Leave::FocusElsewhere, "0.5", ""},
+        {"an empty number cell is NULL", 2, "", Leave::FocusElsewhere, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.execute(QStringLiteral("update #work set zkou=1, js=3 where id=1"));
+        table.open();
+        dialogs.clear();
+        QDialog w;
+        auto* other = new QLineEdit(&w);
+        auto* grid = new tj::ui::DataGrid(&w);
+        grid->addColumn(QStringLiteral("mcheng"), QStringLiteral("名称"));
+        grid->addColumn(QStringLiteral("zkou"), QStringLiteral("折扣"));
+        grid->addColumn(QStringLiteral("js"), QStringLiteral("数量"));
+        tj::ui::WorkingTableEditor editor(&w, table, grid);
+        editor.check = [&](const tj::ui::WorkingTableEditor::Enter& e) {
+            return e.field == QLatin1String("zkou") && e.text.toDouble() > 1 ? range : QString();
+        };
+        int arithmetic = 0;
+        editor.onEnter = [&](const tj::ui::WorkingTableEditor::Enter&) { return ++arithmetic, true; };
+        w.show();
+        QApplication::setActiveWindow(&w);
+        grid->focusCell(0, c.column);
+        auto* cell = qobject_cast<QLineEdit*>(grid->currentEditor());
+        ASSERT_NE(cell, nullptr);
+        cell->setFocus();
+        cell->setText(QString::fromUtf8(c.typed));
+        switch (c.leave) {
+        case Leave::Enter: {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(cell, &enter);
+            // The clerk types again in the same cell, which shows the stored value.
+            EXPECT_EQ(arithmetic, 0);
+            EXPECT_EQ(grid->currentRow(), 0);
+            EXPECT_EQ(grid->currentColumn(), c.column);
+            EXPECT_EQ(grid->editorText(), QString::fromUtf8(c.stored));
+            ASSERT_NE(qobject_cast<QLineEdit*>(grid->currentEditor()), nullptr);
+            EXPECT_EQ(qobject_cast<QLineEdit*>(grid->currentEditor())->selectedText(), QString::fromUtf8(c.stored));
+            break;
+        }
+        case Leave::FocusElsewhere: other->setFocus(); break;
+        case Leave::OtherRow: grid->focusCell(1, c.column); break;
+        case Leave::Save: EXPECT_FALSE(grid->commitEditor()); break;
+        case Leave::Close: w.close(); break;
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(grid->postEditedRow());
+        const QString field = c.column == 1 ? QStringLiteral("zkou") : QStringLiteral("js");
+        EXPECT_EQ(db.scalar(QStringLiteral("select ") + field + QStringLiteral(" from #work where id=1")).toString(),
+                  QString::fromUtf8(c.stored));
+        EXPECT_EQ(dialogs.texts().join(QLatin1Char('|')), QString::fromUtf8(c.message));
+        // Told about a refusal, the clerk is back in the refused cell.
+        if (*c.message && c.leave != Leave::Enter) {
+            EXPECT_EQ(grid->currentRow(), 0);
+            EXPECT_EQ(grid->currentColumn(), c.column);
+        }
+    }
 }
 
 }  // namespace
