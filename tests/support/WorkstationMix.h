@@ -72,6 +72,7 @@ struct WorkstationPlan {
     std::map<QString, int> weights;
     bool dailySettlement = true;
     int unitId = 0;  // the unit of the group presses; 0: any unit with a package
+    int departmentId = 0;  // the department of the doctor's presses; 0: any, by turns
 
     static WorkstationPlan of(const QString& database, bool server, int station, std::map<QString, int> weights,
                               int seconds, int batchSize)
@@ -93,7 +94,8 @@ struct WorkstationPlan {
         QStringList parts{QStringLiteral("database=") + database, QStringLiteral("server=%1").arg(server ? 1 : 0),
                           QStringLiteral("station=%1").arg(station), QStringLiteral("seconds=%1").arg(seconds),
                           QStringLiteral("batch=%1").arg(batchSize), QStringLiteral("seed=%1").arg(seed),
-                          QStringLiteral("daily=%1").arg(dailySettlement ? 1 : 0), QStringLiteral("unit=%1").arg(unitId)};
+                          QStringLiteral("daily=%1").arg(dailySettlement ? 1 : 0), QStringLiteral("unit=%1").arg(unitId),
+                          QStringLiteral("department=%1").arg(departmentId)};
         for (const auto& [kind, weight] : weights)
             parts << QStringLiteral("w.%1=%2").arg(kind).arg(weight);
         return parts.join(QLatin1Char('\x1f'));
@@ -112,6 +114,7 @@ struct WorkstationPlan {
             else if (key == QLatin1String("seed")) p.seed = value.toUInt();
             else if (key == QLatin1String("daily")) p.dailySettlement = value == QLatin1String("1");
             else if (key == QLatin1String("unit")) p.unitId = value.toInt();
+            else if (key == QLatin1String("department")) p.departmentId = value.toInt();
             else if (key.startsWith(QLatin1String("w."))) p.weights[key.mid(2)] = value.toInt();
         }
         return p;
@@ -196,6 +199,9 @@ public:
             extraItem_.zkou = db::Currency::fromInteger(1);
             extraItem_.ssje = extraItem_.sfjge;
         }
+        for (const auto& row : c_.query(QStringLiteral("select distinct ksid from tjian_zhxmu_main where ksid>0")).rows)
+            if (plan_.departmentId == 0 || plan_.departmentId == int(row[0].toInteger()))
+                departments_.push_back(int(row[0].toInteger()));
         const QString account = QStringLiteral("ws%1").arg(plan_.station);
         cashier_.name = QStringLiteral("工作站%1").arg(plan_.station);
         cashier_.id = int(c_.scalar(SqlText::format("select id from pub_yhu where zhao='%s'", account)).toInteger());
@@ -205,12 +211,11 @@ public:
                                        account, cashier_.name));
             cashier_.id = int(c_.scalar(QStringLiteral("SELECT SCOPE_IDENTITY()")).toInteger());
         }
-        if (units_.empty() || walkInItem_ == 0 || extraItem_.zhxmid == 0 || cashier_.id == 0)
+        if (units_.empty() || departments_.empty() || walkInItem_ == 0 || extraItem_.zhxmid == 0 || cashier_.id == 0)
             throw std::runtime_error("the database holds no demonstration centre (tjtool demo)");
+        loadedPackage_ = 0;  // the group table is filled again at the next package choice
         registration::CreateWorkingTable(c_, registration::WorkingTable::Individual);
         registration::AddCombinedItemToIndividualItems(c_, walkInItem_);
-        for (const auto& row : c_.query(QStringLiteral("select distinct ksid from tjian_zhxmu_main where ksid>0")).rows)
-            departments_.push_back(int(row[0].toInteger()));
         db::WorkingTable resultRows(c_, results::ResultWorkingTableName, results::ResultWorkingColumns());
         resultRows.create();
         results::CreateDiagnosisWorkingTable(c_);

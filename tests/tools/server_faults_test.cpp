@@ -194,6 +194,11 @@ protected:
 TEST_F(WorkstationFaults, AWorkstationKilledInTheMiddleOfAPressLeavesNothingAndHoldsNoLock)
 {
     const int unit = accountUnit(db.connection());
+    // The department of the unit package's first item: the one the doctors save.
+    const int department = int(count(db.connection(), SqlText::format(
+        "select top 1 c.ksid from tjian_tcan_sub a   inner join tjian_tcan_main b on b.id=a.tcid   inner join "
+        "tjian_zhxmu_main c on c.id=a.zhxmid where b.dwid=%d order by b.id, a.id",
+        unit)));
     struct Case {
         const char* name;
         QStringList presses;
@@ -212,6 +217,7 @@ TEST_F(WorkstationFaults, AWorkstationKilledInTheMiddleOfAPressLeavesNothingAndH
         const bool batch = k.presses.size() == 1;
         WorkstationPlan plan = planFor(database(), onServer(), station++, {});
         plan.unitId = unit;
+        plan.departmentId = department;
         const QString visits = QStringLiteral("select count(*) from tjian_sfei_main");
         const QString checked = QStringLiteral("select count(*) from tjian_jguo where jcbzhi=1");
         const QString summaries = QStringLiteral("select count(*) from tjian_jguo_xjie");
@@ -232,6 +238,7 @@ TEST_F(WorkstationFaults, AWorkstationKilledInTheMiddleOfAPressLeavesNothingAndH
         // dead one.
         WorkstationPlan next = planFor(database(), onServer(), station++, {});
         next.unitId = unit;
+        next.departmentId = department;
         Workstation other(next);
         other.connect();
         other.prepare();
@@ -338,7 +345,6 @@ TEST_F(ServerFaults, AServerRestartedUnderTheWorkstationsAsksToReconnectAndTheWo
     Workstation w(planFor(server.conninfo(), true, 1, {}), &dm.Connection());
     w.passOnConnectionProblems = true;
     w.prepare();
-    testing::internal::CaptureStdout();
     ASSERT_TRUE(w.press(Press::Single));
 
     // Another workstation presses its morning's mix meanwhile.
@@ -360,7 +366,6 @@ TEST_F(ServerFaults, AServerRestartedUnderTheWorkstationsAsksToReconnectAndTheWo
     w.prepare();
     EXPECT_TRUE(w.press(Press::Single));
     EXPECT_TRUE(w.press(Press::SaveResults));
-    testing::internal::GetCapturedStdout();
 
     QStringList lines;
     waitForLine(*busy, QStringLiteral("finished"), 60000, &lines);
