@@ -12,6 +12,11 @@
 //   TJ_LOAD_SECONDS=N          how long each run presses (default 60)
 //   TJ_LOAD_STATIONS=N         workstations on the server (default 20)
 //   TJ_LOAD_EMBEDDED=N         workstations on the embedded database (default 4)
+//   TJ_LOAD_UNITS=own          each workstation registers for a unit of its
+//                              own (a copy of the demonstration unit and its
+//                              package) instead of all for the centre's two
+//                              units, whose number counters then take the
+//                              registrations one at a time
 //
 // A workstation is this program started again with --workstation.
 #include "BenchServer.h"
@@ -63,13 +68,39 @@ struct Run {
     int failedProcesses = 0;
 };
 
-Run runStations(const QString& database, bool server, int stations, int seconds)
+// Units of their own for the workstations: copies of the first unit with
+// a package, each with a copy of that package. Returns their ids.
+std::vector<int> unitsOfTheirOwn(db::Connection& c, int stations)
+{
+    using db::SqlText;
+    const int unit = int(c.scalar(QStringLiteral("select top 1 dwid from tjian_tcan_main where dwid>0 order by id")).toInteger());
+    const int package = int(c.scalar(SqlText::format("select top 1 id from tjian_tcan_main where dwid=%d order by id", unit)).toInteger());
+    std::vector<int> ids;
+    for (int s = 1; s <= stations; ++s) {
+        c.execute(SqlText::format("insert into tjian_dwei(mcheng, pyjma, jzlxing, tjfqid, maxtjhao) select '%s', '', jzlxing, "
+                                  "tjfqid, 0 from tjian_dwei where id=%d",
+                                  QStringLiteral("工作站%1的单位").arg(s), unit));
+        const int id = int(c.scalar(QStringLiteral("SELECT SCOPE_IDENTITY()")).toInteger());
+        c.execute(SqlText::format("insert into tjian_tcan_main(dwid, mcheng, pyjma, jge, xhao, syxbie, bzhi) select %d, mcheng, "
+                                  "pyjma, jge, xhao, syxbie, bzhi from tjian_tcan_main where id=%d",
+                                  id, package));
+        const int copy = int(c.scalar(QStringLiteral("SELECT SCOPE_IDENTITY()")).toInteger());
+        c.execute(SqlText::format("insert into tjian_tcan_sub(tcid, zhxmid) select %d, zhxmid from tjian_tcan_sub where tcid=%d",
+                                  copy, package));
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+Run runStations(const QString& database, bool server, int stations, int seconds, const std::vector<int>& units = {})
 {
     std::vector<std::unique_ptr<QProcess>> running;
     for (int s = 1; s <= stations; ++s) {
         WorkstationPlan plan = WorkstationPlan::of(database, server, s, benchMix(), seconds, 20);
         plan.seed = quint32(7000 + s);
         plan.dailySettlement = false;
+        if (!units.empty())
+            plan.unitId = units[size_t(s - 1)];
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TJ_WORKSTATION_PLAN"), plan.toText());
@@ -156,31 +187,38 @@ int main(int argc, char** argv)
     const int seconds = envInt("TJ_LOAD_SECONDS", 60);
     const int stations = envInt("TJ_LOAD_STATIONS", 20);
     const int embedded = envInt("TJ_LOAD_EMBEDDED", 4);
+    const bool ownUnits = qEnvironmentVariable("TJ_LOAD_UNITS") == QLatin1String("own");
     const std::vector<Target> targets{{test::Press::Single, 200}, {test::Press::SaveResults, 200}, {test::Press::Batch, 1000}};
     std::printf("load_bench: the morning's mix (single registration 5, batch of 20 1, department save 10, chief examination 3), "
-                "each workstation pressing back to back for %d s\n",
-                seconds);
+                "each workstation pressing back to back for %d s; registrations for %s\n",
+                seconds, ownUnits ? "a unit of each workstation's own" : "the centre's two units");
     try {
         if (bench::benchServer().isEmpty()) {
             std::printf("\nno PostgreSQL server (TJ_BENCH_PG or TJ_TEST_PG): the server run is left out\n");
         } else {
             const QString conninfo = bench::freshServerDatabase(QStringLiteral("tj_load_bench"), true);
+            std::vector<int> units;
             {
                 db::PgConnection c(conninfo);
                 c.open();
                 schema::loadDemoData(c);
+                if (ownUnits)
+                    units = unitsOfTheirOwn(c, stations);
             }
-            print("PostgreSQL", runStations(conninfo, true, stations, seconds), stations, targets);
+            print("PostgreSQL", runStations(conninfo, true, stations, seconds, units), stations, targets);
         }
         QTemporaryDir dir;
         const QString file = QDir(dir.path()).filePath(QStringLiteral("load.db"));
+        std::vector<int> units;
         {
             db::SqliteConnection c(file);
             c.open();
             schema::buildTemplate(c);
             schema::loadDemoData(c);
+            if (ownUnits)
+                units = unitsOfTheirOwn(c, embedded);
         }
-        print("embedded", runStations(file, false, embedded, seconds), embedded, targets);
+        print("embedded", runStations(file, false, embedded, seconds, units), embedded, targets);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "load_bench: %s\n", e.what());
         return 1;

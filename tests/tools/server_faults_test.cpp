@@ -346,6 +346,12 @@ TEST_F(ServerFaults, AServerRestartedUnderTheWorkstationsAsksToReconnectAndTheWo
     w.passOnConnectionProblems = true;
     w.prepare();
     ASSERT_TRUE(w.press(Press::Single));
+    const int unit = accountUnit(dm.Connection());
+    const int package = int(count(dm.Connection(), SqlText::format("select top 1 id from tjian_tcan_main where dwid=%d", unit)));
+    dm.Connection().execute(SqlText::format("insert into tjian_ryuan(xming, xbie, dwid) values('赵六', '男', %d)", unit));
+    const int person = int(count(dm.Connection(), QStringLiteral("SELECT SCOPE_IDENTITY()")));
+    tj::registration::LoadPackageItems(dm.Connection(), package);
+    const tj::registration::SingleRegistration single{unit, person, 0, package, {1, QStringLiteral("系统管理员")}, {}};
 
     // Another workstation presses its morning's mix meanwhile.
     auto busy = startSelf(QStringLiteral("Workstation.DISABLED_WorksAMorning"),
@@ -356,14 +362,23 @@ TEST_F(ServerFaults, AServerRestartedUnderTheWorkstationsAsksToReconnectAndTheWo
     QThread::msleep(500);
     server.resume();
 
-    // The next press: the reconnect question; Yes reconnects.
+    // The next press (the group window's single registration, as its
+    // button runs it): the reconnect question instead of the window's
+    // failure message; Yes reconnects.
     dialogs.answer(true);
-    tj::ui::guarded([&] { w.press(Press::Single); });
+    bool answered = false;
+    tj::ui::guarded([&] {
+        tj::registration::RegisterVisits(dm.Connection(), single);
+        answered = true;
+    });
+    EXPECT_FALSE(answered);
     EXPECT_EQ(dialogs.last().text, ReconnectQuestion);
     EXPECT_EQ(dialogs.last().caption, QStringLiteral("提示"));
     EXPECT_FALSE(ended);
     // The windows make their working tables again when shown; then the work goes on.
     w.prepare();
+    tj::registration::LoadPackageItems(dm.Connection(), package);
+    EXPECT_TRUE(tj::registration::RegisterVisits(dm.Connection(), single).ok);
     EXPECT_TRUE(w.press(Press::Single));
     EXPECT_TRUE(w.press(Press::SaveResults));
 
