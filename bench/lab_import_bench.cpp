@@ -96,9 +96,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    QDir().mkpath(dir.filePath("data"));
-    QFile::copy(schema::templatePath(), QDir(dir.path()).filePath("data/template.db"));
-    const QString path = schema::createDatabaseFromTemplate("lab", dir.path());
+    const QString path = dir.filePath("lab.db");
+    {
+        db::SqliteConnection c(path);
+        c.open();
+        schema::buildTemplate(c);
+    }
     auto c = openDatabase(path);
     fill(*c);
 

@@ -86,6 +86,8 @@ bool ReadConnectionSettings(TDBConnectConfig& c, QString* error)
         bool ok = false;
         const int busy = ini.value(QStringLiteral("BusyTimeout")).toInt(&ok);
         c.BusyTimeoutSeconds = ok && busy >= 0 && busy <= MaximumBusyTimeoutSeconds ? busy : DefaultBusyTimeoutSeconds;
+        const int command = ini.value(QStringLiteral("CommandTimeout")).toInt(&ok);
+        c.CommandTimeoutSeconds = ok && command >= 0 && command <= MaximumBusyTimeoutSeconds ? command : 0;
         return true;
     } catch (const std::exception& e) {
         if (error)
@@ -123,6 +125,8 @@ bool WriteConnectionSettings(const TDBConnectConfig& c, QString* error)
             ini.setValue(QStringLiteral("Provider"), c.Provider);
         if (!c.SslMode.isEmpty() || ini.contains(QStringLiteral("SslMode")))
             ini.setValue(QStringLiteral("SslMode"), c.SslMode);
+        if (c.CommandTimeoutSeconds != 0 || ini.contains(QStringLiteral("CommandTimeout")))
+            ini.setValue(QStringLiteral("CommandTimeout"), c.CommandTimeoutSeconds);
         ini.endGroup();
         ini.sync();
         if (ini.status() != QSettings::NoError) {
@@ -166,6 +170,7 @@ std::unique_ptr<db::Connection> OpenBackend(const TDBConnectConfig& c, const QSt
     } else if (c.isPostgres()) {
         db::PgOptions options;
         options.lockTimeoutMs = busyMs;
+        options.statementTimeoutMs = c.CommandTimeoutSeconds * 1000;
         conn = std::make_unique<db::PgConnection>(PostgresConnectionString(c), options);
     } else {
         QString port = c.NetLib == QStringLiteral("TCP/IP") ? c.Port : QString();

@@ -1,5 +1,6 @@
 #include "finance/SettlementPeriods.h"
 
+#include "core/ServerClock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 #include "schema/Names.h"
@@ -194,6 +195,30 @@ void InsertMonthlySettlement(db::Connection& c, int userId, const QDate& day, co
 {
     c.execute(SqlText::format("insert into tjian_sfei_yjie(yhid, rqi, ksrqi, jsrqi) values(%d, '%s', '%s', '%s') ", userId,
                               SettlementDayText(day), SettlementDayText(ksrqi), SettlementDayText(jsrqi)));
+}
+
+const QString SettledTodayMessage = QStringLiteral("今天已经日结过了，不需要重复日结！");
+const QString PeriodChangedMessage =
+    QStringLiteral("本收费员已在其他窗口日结，收费日期已改变，请关闭本窗口后重新打开！");
+
+bool SettledOn(db::Connection& c, int userId, const QDate& day)
+{
+    return c.exists(SqlText::format("select * from tjian_sfei_rjie where yhid=%d and rqi='%s' ", userId,
+                                    SettlementDayText(day)));
+}
+
+std::optional<QString> RecordDailySettlement(db::Connection& c, int userId, const QDateTime& softwareStart,
+                                             const std::vector<Period>& parts)
+{
+    db::Transaction t(c);
+    const QDate today = core::ServerToday(c).date();
+    if (SettledOn(c, userId, today))
+        return SettledTodayMessage;
+    if (parts.empty() || NextDailyStart(LatestDailySettlement(c, userId), softwareStart) != parts.front().start)
+        return PeriodChangedMessage;
+    InsertDailySettlement(c, userId, today, parts);
+    t.commit();
+    return std::nullopt;
 }
 
 }  // namespace tj::finance

@@ -116,6 +116,17 @@ std::vector<DailySettlement> DailySettlementsByEnd(db::Connection& c, int userId
 // One row of tjian_sfei_rjie per part of the daily period, each with `rqi`
 // the day at midnight (the rows are found again by rqi='yyyy-mm-dd').
 void InsertDailySettlement(db::Connection& c, int userId, const QDate& day, const std::vector<Period>& parts);
+// The daily settlement press: in one transaction, checks again that the
+// cashier has not settled on the server's today and that his next period
+// still starts where `parts` starts (another window may have settled
+// meanwhile), then records the parts. The refusal for the message line, or
+// nothing when recorded.
+// Whether the cashier has a daily settlement made on the server day `day`.
+bool SettledOn(db::Connection& c, int userId, const QDate& day);
+std::optional<QString> RecordDailySettlement(db::Connection& c, int userId, const QDateTime& softwareStart,
+                                             const std::vector<Period>& parts);
+extern const QString SettledTodayMessage;   // "今天已经日结过了，不需要重复日结！"
+extern const QString PeriodChangedMessage;  // "本收费员已在其他窗口日结，……"
 // One row of tjian_sfei_yjie: the month from the daily settlement day
 // `ksrqi` to the daily settlement day `jsrqi`.
 void InsertMonthlySettlement(db::Connection& c, int userId, const QDate& day, const QDate& ksrqi, const QDate& jsrqi);

@@ -18,15 +18,7 @@ using db::SqlText;
 
 namespace {
 
-const QString SettledToday = QStringLiteral("今天已经日结过了，不需要重复日结！");
-const QString PeriodChanged = QStringLiteral("本收费员已在其他窗口日结，收费日期已改变，请关闭本窗口后重新打开！");
 const QString DailyTitle = QStringLiteral("日结帐清单");
-
-bool settledOn(db::Connection& c, int userId, const QDate& day)
-{
-    return c.exists(SqlText::format("select * from tjian_sfei_rjie where yhid=%d and rqi='%s' ", userId,
-                                    SettlementDayText(day)));
-}
 
 }  // namespace
 
@@ -60,12 +52,12 @@ void TFSfyRjie::FormShow()
         return;
     }
 
-    const bool settled = settledOn(c, s.CurrentUserId, today);
+    const bool settled = SettledOn(c, s.CurrentUserId, today);
     const QDateTime start = NextDailyStart(LatestDailySettlement(c, s.CurrentUserId), s.SoftwareStartTime);
     setStart(start);
     cutOff_ = CutOffForPeriod(s.MonthEndSetting, today, {start, now});
     if (settled) {
-        LbInfo->setText(SettledToday);
+        LbInfo->setText(SettledTodayMessage);
         return;
     }
     if (!start.isValid()) {
@@ -82,21 +74,12 @@ void TFSfyRjie::FormShow()
 
 bool TFSfyRjie::recordParts(const std::vector<Period>& parts)
 {
-    db::Connection& c = TDM::instance().Connection();
     const Session& s = Session::current();
-    db::Transaction t(c);
-    // Another window of the same cashier may have settled since this one opened.
-    const QDate today = core::ServerToday(c).date();
-    if (settledOn(c, s.CurrentUserId, today)) {
-        refuse(SettledToday);
+    if (const std::optional<QString> refused =
+            RecordDailySettlement(TDM::instance().Connection(), s.CurrentUserId, s.SoftwareStartTime, parts)) {
+        refuse(*refused);
         return false;
     }
-    if (NextDailyStart(LatestDailySettlement(c, s.CurrentUserId), s.SoftwareStartTime) != parts.front().start) {
-        refuse(PeriodChanged);
-        return false;
-    }
-    InsertDailySettlement(c, s.CurrentUserId, today, parts);
-    t.commit();
     return true;
 }
 

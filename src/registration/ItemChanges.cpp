@@ -107,6 +107,7 @@ bool runPress(db::Connection& c, const QStringList& examNumbers, Logger& logger,
         return true;
     } catch (const std::exception& e) {
         logger.write(QStringLiteral("%1项目时出现错误：").arg(verb) + db::ChineseMessage(e), false);
+        db::PassOnConnectionProblem(e);
         return false;
     }
 }

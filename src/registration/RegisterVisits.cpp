@@ -200,6 +200,7 @@ RegistrationResult run(db::Connection& c, const Plan& p)
     } catch (const Refusal& e) {
         r.error = e.message;
     } catch (const db::SqlError& e) {
+        db::PassOnConnectionProblem(e);
         r.error = db::ChineseMessage(e);
     } catch (const std::exception& e) {
         r.error = QString::fromUtf8(e.what());

@@ -93,6 +93,7 @@ void TFZxTjhao::BtnZxiaoClick()
     try {
         CancelVisits(core::TDM::instance().Connection(), visits);
     } catch (const std::exception& e) {
+        db::PassOnConnectionProblem(e);
         ui::Dialogs::instance().message(QStringLiteral("注销时出现错误：") + db::ChineseMessage(e), ui::Caption::Info,
                                         ui::Icon::Information);
         return;

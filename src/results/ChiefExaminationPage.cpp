@@ -16,6 +16,7 @@
 #include "platform/ui/WorkingWindow.h"
 #include "reports/ExamReport.h"
 #include "results/PreviousResults.h"
+#include "results/ResultSaving.h"
 #include "results/VisitHeader.h"
 #include "schema/Names.h"
 
@@ -311,10 +312,7 @@ void ChiefExaminationPage::showPrevious()
 
 bool ChiefExaminationPage::hasUncheckedItems() const
 {
-    return conn().exists(SqlText::format(
-        "select a.id from tjian_jguo a   inner join tjian_zhxmu_main b on b.id=a.zhxmid   inner join tjian_xmu c on "
-        "c.id=a.xmid   inner join pub_kshi d on d.id=b.ksid where a.tjhao='%s' and a.jcbzhi=0 ",
-        visit_));
+    return HasUncheckedItems(conn(), visit_);
 }
 
 void ChiefExaminationPage::BitBtn1Click()
@@ -366,18 +364,9 @@ bool ChiefExaminationPage::BBtnSaveClick()
     const QString examiner = DBLkpCmbBx_Zjysheng->currentText();
     const QString day = dtpZjSjian->date().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
     try {
-        db::Transaction t(c);
-        if (!c.exists(SqlText::format("select * from tjian_jguo_zjian where tjhao='%s' ", visit_)))
-            c.execute(SqlText::format("insert into tjian_jguo_zjian(tjhao, tjzjie, zjjyi, zjysid, zjysheng, zjlrsjian) "
-                                      "values('%s', '%s', '%s', %d, '%s', '%s')",
-                                      visit_, Mm_zjie->toPlainText(), Mm_jyi->toPlainText(), examinerId, examiner, day));
-        else
-            c.execute(SqlText::format("update tjian_jguo_zjian set tjzjie='%s', zjjyi='%s', zjysid=%d, zjysheng='%s', "
-                                      "zjlrsjian='%s' where tjhao='%s' ",
-                                      Mm_zjie->toPlainText(), Mm_jyi->toPlainText(), examinerId, examiner, day, visit_));
-        writeStatus(true);
-        t.commit();
+        SaveChiefExamination(c, visit_, Mm_zjie->toPlainText(), Mm_jyi->toPlainText(), examinerId, examiner, day);
     } catch (const std::exception& e) {
+        db::PassOnConnectionProblem(e);
         Dialogs::instance().error(QStringLiteral("保存总检总结与建议时出现错误：%1").arg(db::ChineseMessage(e)));
         return false;
     }
@@ -438,12 +427,7 @@ void ChiefExaminationPage::BBtnPrintClick()
 
 void ChiefExaminationPage::writeStatus(bool completed)
 {
-    db::Connection& c = conn();
-    c.execute(SqlText::format("update tjian_sfei_main set zjbzhi=%d, tjztai='%s' where tjhao='%s' ", completed ? 1 : 0,
-                              completed ? schema::StatusCompleted : schema::StatusExamining, visit_));
-    c.execute(SqlText::format("update tjian_ryuan set djbzhi=%d where id in (select ryid from tjian_sfei_main where "
-                              "tjhao='%s') ",
-                              completed ? 0 : 1, visit_));
+    WriteChiefStatus(conn(), visit_, completed);
 }
 
 }  // namespace tj::results

@@ -13,6 +13,7 @@
 #include "platform/ui/Validators.h"
 #include "platform/ui/WorkingWindow.h"
 #include "results/ResultEvaluation.h"
+#include "results/ResultSaving.h"
 #include "results/TFSelect_JcJguo.h"
 #include "results/VisitHeader.h"
 #include "schema/Names.h"
@@ -70,18 +71,7 @@ ResultEntryPage::ResultEntryPage(ui::WorkingWindow* window, db::Query& person, D
       QryZhxmu(conn()),
       QryCjjguo(conn()),
       QryKshi(conn()),
-      TjJguo(conn(), QStringLiteral("#tjian_jguo"),
-             {db::IdentityColumn(QStringLiteral("id"), QStringLiteral("bigint")),
-              db::TextColumn(QStringLiteral("tjhao"), 50, true), db::Column(QStringLiteral("zhxmid"), QStringLiteral("int"), true),
-              db::Column(QStringLiteral("xmid"), QStringLiteral("bigint"), true),
-              db::Column(QStringLiteral("xhao"), QStringLiteral("int"), true), db::TextColumn(QStringLiteral("jcjguo"), ResultTextBytes),
-              db::TextColumn(QStringLiteral("dwei"), 50), db::TextColumn(QStringLiteral("ckxxian"), 50),
-              db::TextColumn(QStringLiteral("cksxian"), 50), db::TextColumn(QStringLiteral("zcjguo"), 100),
-              db::TextColumn(QStringLiteral("xxtshi"), 50), db::TextColumn(QStringLiteral("sxtshi"), 50),
-              db::TextColumn(QStringLiteral("tshi"), 100), db::Column(QStringLiteral("jcbzhi"), QStringLiteral("bit"), true),
-              db::Column(QStringLiteral("ycbzhi"), QStringLiteral("bit"), true),
-              db::Column(QStringLiteral("szjgbzhi"), QStringLiteral("bit"), true)},
-             QStringLiteral("select * from #tjian_jguo order by zhxmid, xhao ")),
+      TjJguo(conn(), ResultWorkingTableName, ResultWorkingColumns(), ResultWorkingSelect),
       window_(window),
       person_(person),
       departments_(departments)
@@ -296,22 +286,7 @@ void ResultEntryPage::LoadDepartmentResults()
     const QString& tjhao = visitNumber_;
     TjJguo.query().close();
     TjJguo.truncate();
-    c.execute(QStringLiteral("truncate table #tjian_jguo_zdjlun "));
-    // The department's stored diagnoses are the working ones until findings
-    // run again: a save that keeps the summary keeps them too.
-    c.execute(SqlText::format("insert into #tjian_jguo_zdjlun(ksid, tjhao, zyzduan) select ksid, tjhao, zyzduan from "
-                              "tjian_jguo_zdjlun where ksid=%d and tjhao='%s' order by id",
-                              ksid, tjhao));
-    // An item stored without its numeric flag counts as not numeric rather
-    // than refusing the whole department.
-    c.execute(SqlText::format(
-        "insert into #tjian_jguo(tjhao, zhxmid, xmid, xhao, jcjguo, dwei, ckxxian, cksxian, zcjguo, xxtshi, sxtshi, "
-        "tshi, jcbzhi, ycbzhi, szjgbzhi) select a.tjhao, a.zhxmid, a.xmid, a.xhao, a.jcjguo, a.dwei, a.ckxxian, "
-        "a.cksxian, a.zcjguo, a.xxtshi, a.sxtshi, a.tshi, a.jcbzhi, a.ycbzhi, isnull(b.szjgbzhi, 0) from tjian_jguo a   "
-        "inner join tjian_xmu b on b.id=a.xmid   inner join     (      select a.zhxmid      from tjian_zhxmu_sub a        "
-        "inner join tjian_zhxmu_main b on b.id=a.zhxmid      where b.ksid=%d and a.bzhi=1      group by a.zhxmid     ) "
-        "c on c.zhxmid=a.zhxmid where a.tjhao='%s' ",
-        ksid, tjhao));
+    LoadDepartmentRows(c, tjhao, ksid);
     visit_ = tjhao;
     ksid_ = ksid;
     pending_.clear();
@@ -566,27 +541,9 @@ bool ResultEntryPage::BBtnSaveClick()
     common::AppendRichLine(RchEdt_xjie, Qt::black, pending_);
 
     try {
-        db::Transaction t(c);
-        c.execute(SqlText::format("update tjian_jguo set jcjguo=a.jcjguo, tshi=a.tshi, jcbzhi=a.jcbzhi, "
-                                  "ycbzhi=a.ycbzhi, tjysid=%d, tjysheng='%s', tjsjian=getdate() from #tjian_jguo a "
-                                  "where tjian_jguo.tjhao=a.tjhao and tjian_jguo.zhxmid=a.zhxmid and "
-                                  "tjian_jguo.xmid=a.xmid ",
-                                  doctorId, doctor));
-        const QString now = core::ServerNow(c).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        if (!c.exists(SqlText::format("select * from tjian_jguo_xjie where ksid=%d and tjhao='%s' ", ksid_, visit_)))
-            c.execute(SqlText::format("insert into tjian_jguo_xjie(ksid, tjhao, xjie, xjysid, xjysheng, xjsjian, wcbzhi) "
-                                      "values(%d, '%s', '%s', %d, '%s', '%s', 1)",
-                                      ksid_, visit_, pending_, doctorId, doctor, now));
-        else
-            c.execute(SqlText::format("update tjian_jguo_xjie set xjie='%s', xjysid=%d, xjysheng='%s', xjsjian='%s', "
-                                      "wcbzhi=1 where ksid=%d and tjhao='%s' ",
-                                      pending_, doctorId, doctor, now, ksid_, visit_));
-        c.execute(SqlText::format("delete from tjian_jguo_zdjlun where ksid=%d and tjhao='%s' ", ksid_, visit_));
-        c.execute(SqlText::format("insert into tjian_jguo_zdjlun(ksid,tjhao,zyzduan) select ksid, tjhao, zyzduan from "
-                                  "#tjian_jguo_zdjlun where ksid=%d and tjhao='%s' ",
-                                  ksid_, visit_));
-        t.commit();
+        SaveDepartmentResults(c, visit_, ksid_, doctorId, doctor, pending_);
     } catch (const std::exception& e) {
+        db::PassOnConnectionProblem(e);
         Dialogs::instance().error(QStringLiteral("保存体检结果时出现错误：%1").arg(db::ChineseMessage(e)));
         return false;
     }

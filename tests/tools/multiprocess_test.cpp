@@ -13,6 +13,7 @@
 #include "registration/ExamNumber.h"
 #include "registration/RegisterVisits.h"
 #include "registration/WorkingItems.h"
+#include "support/ChildProcess.h"
 #include "support/DbFixture.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 #include <cstdio>
 
 using namespace tj::registration;
+using tj::test::waitForLine;
 using tj::db::SqlText;
 
 namespace {
@@ -34,42 +36,21 @@ constexpr int BatchSize = 8;
 
 // One registering workstation: its unit (0: walk-ins, one press each), its
 // persons, and the database.
-QProcess* startWorkstation(const QString& database, int unitId, int packageId, int combinedItem, const QList<int>& persons,
-                           int pauseInBatch = -1, const QString& hold = QString())
+std::unique_ptr<QProcess> startWorkstation(const QString& database, int unitId, int packageId, int combinedItem,
+                                           const QList<int>& persons, int pauseInBatch = -1,
+                                            const QString& hold = QString())
 {
     QStringList ids;
     for (int p : persons)
         ids << QString::number(p);
-    auto* p = new QProcess;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TJ_WORKSTATION_DB"), database);
-    env.insert(QStringLiteral("TJ_WORKSTATION_UNIT"), QString::number(unitId));
-    env.insert(QStringLiteral("TJ_WORKSTATION_PACKAGE"), QString::number(packageId));
-    env.insert(QStringLiteral("TJ_WORKSTATION_ITEM"), QString::number(combinedItem));
-    env.insert(QStringLiteral("TJ_WORKSTATION_PERSONS"), ids.join(QLatin1Char(',')));
-    env.insert(QStringLiteral("TJ_WORKSTATION_PAUSE"), QString::number(pauseInBatch));
-    env.insert(QStringLiteral("TJ_WORKSTATION_HOLD"), hold);
-    p->setProcessEnvironment(env);
-    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p->start(QCoreApplication::applicationFilePath(),
-             {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=Workstation.DISABLED_Registers")});
-    return p;
-}
-
-// Reads the workstation's output until a line holding `text`; false when it ended first.
-bool waitForLine(QProcess& p, const QString& text, int timeoutMs = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        while (p.canReadLine())
-            if (QString::fromUtf8(p.readLine()).contains(text))
-                return true;
-        if (p.state() == QProcess::NotRunning)
-            return false;
-        p.waitForReadyRead(200);
-    }
-    return false;
+    return tj::test::startSelf(QStringLiteral("Workstation.DISABLED_Registers"),
+                               {{QStringLiteral("TJ_WORKSTATION_DB"), database},
+                                {QStringLiteral("TJ_WORKSTATION_UNIT"), QString::number(unitId)},
+                                {QStringLiteral("TJ_WORKSTATION_PACKAGE"), QString::number(packageId)},
+                                {QStringLiteral("TJ_WORKSTATION_ITEM"), QString::number(combinedItem)},
+                                {QStringLiteral("TJ_WORKSTATION_PERSONS"), ids.join(QLatin1Char(','))},
+                                {QStringLiteral("TJ_WORKSTATION_PAUSE"), QString::number(pauseInBatch)},
+                                {QStringLiteral("TJ_WORKSTATION_HOLD"), hold}});
 }
 
 class Workstations : public tj::test::DbTest {
@@ -181,10 +162,10 @@ TEST_F(Workstations, FourProcessesRegisterAndOneIsKilledInTheMiddleOfABatch)
     const QList<int> a1 = staff(unitA, Batches * BatchSize), a2 = staff(unitA, Batches * BatchSize);
     const QList<int> b = staff(unitB, Batches * BatchSize), walkIns = staff(0, 30);
     std::unique_ptr<QProcess> stations[] = {
-        std::unique_ptr<QProcess>(startWorkstation(db.path(), unitA, pkg, blood, a1)),
-        std::unique_ptr<QProcess>(startWorkstation(db.path(), unitA, pkg, blood, a2, 2)),
-        std::unique_ptr<QProcess>(startWorkstation(db.path(), unitB, pkg, blood, b)),
-        std::unique_ptr<QProcess>(startWorkstation(db.path(), 0, pkg, blood, walkIns)),
+        startWorkstation(db.path(), unitA, pkg, blood, a1),
+        startWorkstation(db.path(), unitA, pkg, blood, a2, 2),
+        startWorkstation(db.path(), unitB, pkg, blood, b),
+        startWorkstation(db.path(), 0, pkg, blood, walkIns),
     };
     // The second workstation dies while its third batch is being written:
     // two of its visits are in the database's log, uncommitted.
@@ -228,7 +209,7 @@ TEST_F(Workstations, ABackupTakenWhileAnotherProcessRegistersOpensAndIsSound)
 {
     const QList<int> persons = staff(unitA, 25 * BatchSize);
     const QString hold = QDir(db.programFolder()).filePath(QStringLiteral("hold"));
-    std::unique_ptr<QProcess> station(startWorkstation(db.path(), unitA, pkg, blood, persons, -1, hold));
+    std::unique_ptr<QProcess> station = startWorkstation(db.path(), unitA, pkg, blood, persons, -1, hold);
     ASSERT_TRUE(waitForLine(*station, QStringLiteral("done 3")));
 
     // The administrator's command on a database beside it, while the workstation writes.

@@ -41,6 +41,14 @@ public:
     int nativeCode() const { return nativeCode_; }
     // Connection lost or timed out: the cases in which reconnecting may help.
     bool isConnectionProblem() const { return kind_ == Kind::ConnectionLost || kind_ == Kind::Timeout; }
+    // Chosen as a deadlock's victim: the server rolled the whole transaction
+    // back, and running it again may well succeed (PostgreSQL's 40P01 and
+    // 40001, SQL Server's error 1205).
+    bool isDeadlockVictim() const
+    {
+        return kind_ == Kind::Busy
+               && (nativeState_ == QLatin1String("40P01") || nativeState_ == QLatin1String("40001") || nativeCode_ == 1205);
+    }
 
     // The kind of an ODBC diagnostic: SQL Server's error numbers first
     // (2627/2601/547/515 constraint, 245/8114 conversion, 8152/2628
@@ -171,6 +179,16 @@ void setFixedServerTime(const QDateTime& fixed);
 QDateTime fixedServerTime();
 // Raised by each change, so that connections notice one.
 int fixedServerTimeGeneration();
+
+// Called in a press's catch block: a lost connection or a time-out ends the
+// press (its transaction is rolled back as the error leaves it) and goes on,
+// rethrown, to the application-wide handler, which asks whether to
+// reconnect, instead of the press's own failure message.
+inline void PassOnConnectionProblem(const std::exception& e)
+{
+    if (const auto* s = dynamic_cast<const SqlError*>(&e); s && s->isConnectionProblem())
+        throw;
+}
 
 // Rolls back on destruction unless committed.
 class Transaction {

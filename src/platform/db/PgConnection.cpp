@@ -1,9 +1,11 @@
 #include "platform/db/PgConnection.h"
 
+#include "platform/db/BusyWait.h"
 #include "platform/db/PgErrors.h"
 #include "platform/db/StatementCache.h"
 #include "platform/db/TsqlDialect.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QLocale>
@@ -255,6 +257,82 @@ struct PgConnection::Impl {
     int statementNumber = 0;
     int timeGeneration = -1;
 
+    // Waiting for another session's lock, reported to the BusyWaitObserver
+    // as the embedded backend reports its busy waits. Whether a statement
+    // that runs long is waiting for a lock (and not simply working) is asked
+    // of the server on a second connection, opened the first time a
+    // statement runs past the notice time while the program has an observer.
+    QElapsedTimer statementTimer;
+    bool waitReported = false;
+    PGconn* monitor = nullptr;
+    bool monitorFailed = false;
+
+    ~Impl() { closeMonitor(); }
+
+    void closeMonitor()
+    {
+        if (monitor)
+            PQfinish(monitor);
+        monitor = nullptr;
+        monitorFailed = false;
+    }
+
+    bool waitingForLock()
+    {
+        if (!monitor && !monitorFailed) {
+            const QByteArray info = conninfo.toUtf8();
+            const char* keys[] = {"dbname", "connect_timeout", "application_name", nullptr};
+            const char* vals[] = {info.constData(), "2", "tj lock watch", nullptr};
+            monitor = PQconnectdbParams(keys, vals, 1);
+            if (PQstatus(monitor) != CONNECTION_OK) {
+                PQfinish(monitor);
+                monitor = nullptr;
+                monitorFailed = true;  // not asked again on this connection
+            }
+        }
+        if (!monitor)
+            return false;
+        const QByteArray pid = QByteArray::number(PQbackendPID(conn));
+        const char* values[] = {pid.constData()};
+        Result r(PQexecParams(monitor, "SELECT wait_event_type = 'Lock' FROM pg_stat_activity WHERE pid = $1::int", 1, nullptr,
+                              values, nullptr, nullptr, 0));
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+            if (PQstatus(monitor) != CONNECTION_OK)
+                closeMonitor();
+            return false;
+        }
+        return PQntuples(r.get()) == 1 && PQgetvalue(r.get(), 0, 0)[0] == 't';
+    }
+
+    // Called while the statement's answer is awaited.
+    void stillWaiting()
+    {
+        BusyWaitObserver* o = busyWaitObserver();
+        if (!o || !statementTimer.isValid())
+            return;
+        const qint64 elapsed = statementTimer.elapsed();
+        if (elapsed < BusyWaitNoticeAfterMs || !waitingForLock())
+            return;
+        waitReported = true;
+        o->waiting(int(elapsed), options.lockTimeoutMs);
+    }
+
+    // Around every statement sent: the wait is timed from the sending, and
+    // the observer hears when a reported wait is over.
+    struct StatementScope {
+        Impl& d;
+        explicit StatementScope(Impl& impl) : d(impl) { d.statementTimer.start(); }
+        ~StatementScope()
+        {
+            d.statementTimer.invalidate();
+            if (d.waitReported) {
+                d.waitReported = false;
+                if (BusyWaitObserver* o = busyWaitObserver())
+                    o->finished();
+            }
+        }
+    };
+
     using Output = PgConnection::Output;
 
     void requireOpen() const
@@ -290,9 +368,11 @@ struct PgConnection::Impl {
             pollfd p{PQsocket(conn), POLLIN, 0};
             if (p.fd < 0)
                 return nullptr;
-            const int rc = ::poll(&p, 1, 1000);
+            const int rc = ::poll(&p, 1, 250);
             if (rc < 0 && errno != EINTR)
                 return nullptr;
+            if (rc == 0)
+                stillWaiting();
             if (!PQconsumeInput(conn))
                 return nullptr;
         }
@@ -308,6 +388,7 @@ struct PgConnection::Impl {
         syncClock();
         const bool protect = guard && depth > 0;
         const QByteArray text = protect ? QByteArray(Savepoint) + "; " + sql.toUtf8() + "; " + ReleaseSavepoint : sql.toUtf8();
+        const StatementScope scope(*this);
         if (!PQsendQuery(conn, text.constData()))
             throw connectionLost();
         std::vector<Result> results;
@@ -370,6 +451,7 @@ struct PgConnection::Impl {
         syncClock();
         p.finish();
         const bool protect = depth > 0;
+        const StatementScope scope(*this);
         if (!PQenterPipelineMode(conn))
             throw connectionLost();
         // Savepoint, preparing, the statement and the release go in one round trip.
@@ -899,6 +981,7 @@ void PgConnection::close()
     d->columns.clear();
     d->depth = 0;
     d->timeGeneration = -1;
+    d->closeMonitor();
     PQfinish(d->conn);
     d->conn = nullptr;
 }

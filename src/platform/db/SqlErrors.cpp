@@ -204,10 +204,16 @@ QString fromPattern(const QString& text)
 
 }  // namespace
 
+const QString BusySentence = QStringLiteral("数据库正忙：其他工作站正在写入，本机等待超时。本次操作没有写入任何数据，请稍后重试。");
+
 QString ChineseMessage(const SqlError& e)
 {
     const QString text = serverText(e.message());
     const QString known = fromPattern(text);
+    // A lock waited for past the limit reads alike on every backend; a
+    // deadlock's victim keeps the server's own sentence (run it again).
+    if (e.kind() == Kind::Busy && !known.isEmpty() && !known.contains(QStringLiteral("死锁")))
+        return BusySentence + QStringLiteral("（数据库信息：%1）").arg(known);
     if (!known.isEmpty())
         return known;
     if (hasChinese(text))
@@ -219,8 +225,7 @@ QString ChineseMessage(const SqlError& e)
     switch (e.kind()) {
     case Kind::ConnectionLost: return QStringLiteral("数据库连接失败：与数据库的连接已断开或无法建立。");
     case Kind::Timeout: return QStringLiteral("查询超时已过期。");
-    case Kind::Busy:
-        return QStringLiteral("数据库正忙：其他工作站正在写入，本机等待超时。本次操作没有写入任何数据，请稍后重试。") + databaseText;
+    case Kind::Busy: return BusySentence + databaseText;
     case Kind::Constraint: return QStringLiteral("违反了数据库约束，数据未保存。") + databaseText;
     case Kind::Conversion: return QStringLiteral("数据类型转换失败。");
     case Kind::Truncation: return QStringLiteral("将截断字符串或二进制数据。");
