@@ -489,21 +489,15 @@ TEST_F(Shell, APressMeetingAnotherWorkstationsLockWaitsUpToTheLimitOfTheSettings
         ADD_FAILURE() << "wrote past the other workstation's lock";
     } catch (const tj::db::SqlError& e) {
         EXPECT_EQ(e.kind(), tj::db::SqlError::Kind::Busy);
-        // The server says it in its own words, as a Chinese SQL Server does.
-        EXPECT_TRUE(tj::db::ChineseMessage(e).startsWith(tj::test::onServer() ? QStringLiteral("已超过了锁请求超时时段")
-                                                                              : QStringLiteral("数据库正忙")))
-            << e.what();
+        // The same words on every backend, the server's own after them.
+        EXPECT_TRUE(tj::db::ChineseMessage(e).startsWith(QStringLiteral("数据库正忙"))) << e.what();
     }
     EXPECT_GE(waited.elapsed(), 1000);
     EXPECT_LT(waited.elapsed(), 5000);
-    // The wait shown while it lasts: the server backend does not report its
-    // waits to the display yet, only its limit and message hold there.
-    if (!tj::test::onServer()) {
-        ASSERT_FALSE(watching.lines.isEmpty());
-        EXPECT_EQ(watching.lines.front(), BusyWaitDisplay::Text(300, 1000));
-        EXPECT_TRUE(watching.lines.front().contains(QStringLiteral("最多等待 1 秒"))) << watching.lines.front().toStdString();
-        EXPECT_TRUE(watching.busyCursor);
-    }
+    // The wait shown while it lasts.
+    ASSERT_FALSE(watching.lines.isEmpty());
+    EXPECT_TRUE(watching.lines.front().contains(QStringLiteral("最多等待 1 秒"))) << watching.lines.front().toStdString();
+    EXPECT_TRUE(watching.busyCursor);
     // Over: the cursor and the status bar are back.
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(main.statusBar()->currentMessage().isEmpty());
