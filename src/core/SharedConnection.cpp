@@ -1,6 +1,63 @@
 #include "core/SharedConnection.h"
 
+#include <QRegularExpression>
+
 namespace tj::core {
+
+namespace {
+
+// "CREATE TABLE [#name] (" or "create table #name (" at the start of a statement.
+const QRegularExpression& CreateWorkingTable()
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*create\s+table\s+\[?(#\w+)\]?\s*\()"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+// "drop table #name", "drop table [dbo].[#name]" anywhere in a statement or batch.
+const QRegularExpression& DropWorkingTable()
+{
+    static const QRegularExpression re(QStringLiteral(R"(\bdrop\s+table\s+(?:\[?dbo\]?\.)?\[?(#\w+)\]?)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+}  // namespace
+
+void SharedConnection::noteWorkingTables(const QString& sql, bool single)
+{
+    if (!sql.contains(QLatin1Char('#')))
+        return;
+    for (auto it = DropWorkingTable().globalMatch(sql); it.hasNext();)
+        workingTables_.erase(it.next().captured(1).toLower());
+    if (!single)
+        return;
+    const QRegularExpressionMatch m = CreateWorkingTable().match(sql);
+    if (m.hasMatch())
+        workingTables_[m.captured(1).toLower()] = sql;
+}
+
+QStringList SharedConnection::workingTables() const
+{
+    QStringList names;
+    for (const auto& [name, create] : workingTables_)
+        names << name;
+    return names;
+}
+
+void SharedConnection::remakeWorkingTables()
+{
+    // One that cannot be made (a server refusing it) is left to the window,
+    // which makes its tables again when shown.
+    for (auto it = workingTables_.begin(); it != workingTables_.end();) {
+        try {
+            target().execute(it->second);
+            ++it;
+        } catch (const db::SqlError&) {
+            it = workingTables_.erase(it);
+        }
+    }
+}
 
 void SharedConnection::setBackend(std::unique_ptr<db::Connection> backend)
 {
@@ -33,14 +90,24 @@ void SharedConnection::close()
         backend_->close();
 }
 bool SharedConnection::isOpen() const { return backend_ && backend_->isOpen(); }
-int SharedConnection::execute(const QString& sql) { return target().execute(sql); }
+int SharedConnection::execute(const QString& sql)
+{
+    const int n = target().execute(sql);
+    noteWorkingTables(sql, true);
+    return n;
+}
 int SharedConnection::execute(const QString& sql, const std::vector<db::Value>& params)
 {
     return target().execute(sql, params);
 }
 db::ResultSet SharedConnection::query(const QString& sql) { return target().query(sql); }
 bool SharedConnection::exists(const QString& sql) { return target().exists(sql); }
-std::vector<db::StatementResult> SharedConnection::executeBatch(const QString& sql) { return target().executeBatch(sql); }
+std::vector<db::StatementResult> SharedConnection::executeBatch(const QString& sql)
+{
+    std::vector<db::StatementResult> results = target().executeBatch(sql);
+    noteWorkingTables(sql, false);
+    return results;
+}
 db::ResultSet SharedConnection::query(const QString& sql, const std::vector<db::Value>& params)
 {
     return target().query(sql, params);

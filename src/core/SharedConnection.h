@@ -5,6 +5,9 @@
 
 #include "platform/db/Connection.h"
 
+#include <QStringList>
+
+#include <map>
 #include <memory>
 
 namespace tj::core {
@@ -40,9 +43,18 @@ public:
     std::vector<db::ColumnInfo> tableColumns(const QString& table) override;
     db::Value lastIdentity() override;
 
+    // The working tables (#name) made on this connection with CREATE TABLE
+    // and not dropped since. A new server session has none of them, so a
+    // reconnect makes them again, empty: the windows left open keep their
+    // working tables, as they would on a connection that never broke.
+    QStringList workingTables() const;
+    void remakeWorkingTables();
+
 private:
     db::Connection& target() const;
+    void noteWorkingTables(const QString& sql, bool single);
     std::unique_ptr<db::Connection> backend_;
+    std::map<QString, QString> workingTables_;  // lower-case name -> its CREATE TABLE
 };
 
 }  // namespace tj::core

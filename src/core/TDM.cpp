@@ -61,6 +61,7 @@ void TDM::connect(const TDBConnectConfig& config)
 void TDM::reconnect()
 {
     connect(active_);
+    connection_.remakeWorkingTables();
 }
 
 bool TDM::openAtStartup(const SettingsDialogFactory& createDialog)

@@ -375,8 +375,8 @@ TEST_F(ServerFaults, AServerRestartedUnderTheWorkstationsAsksToReconnectAndTheWo
     EXPECT_EQ(dialogs.last().text, ReconnectQuestion);
     EXPECT_EQ(dialogs.last().caption, QStringLiteral("提示"));
     EXPECT_FALSE(ended);
-    // The windows make their working tables again when shown; then the work goes on.
-    w.prepare();
+    // The reconnect made the working tables of the session again (empty):
+    // the work goes on without opening the windows anew.
     tj::registration::LoadPackageItems(dm.Connection(), package);
     EXPECT_TRUE(tj::registration::RegisterVisits(dm.Connection(), single).ok);
     EXPECT_TRUE(w.press(Press::Single));
