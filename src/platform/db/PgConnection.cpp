@@ -2,6 +2,7 @@
 
 #include "platform/db/BusyWait.h"
 #include "platform/db/PgErrors.h"
+#include "platform/db/PgValues.h"
 #include "platform/db/StatementCache.h"
 #include "platform/db/TsqlDialect.h"
 
@@ -31,16 +32,11 @@ namespace tj::db {
 
 namespace {
 
+using namespace pg;
+
 // The oldest server whose features the translation relies on (ICU
 // collations as database default, nondeterministic collations).
 constexpr int MinimumServerVersion = 150000;
-
-// Type numbers of PostgreSQL's built-in types.
-enum : Oid {
-    BoolOid = 16, ByteaOid = 17, NameOid = 19, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, TextOid = 25, OidOid = 26,
-    Float4Oid = 700, Float8Oid = 701, BpcharOid = 1042, VarcharOid = 1043, DateOid = 1082, TimestampOid = 1114,
-    TimestamptzOid = 1184, NumericOid = 1700,
-};
 
 const char* const Savepoint = "SAVEPOINT tj_statement";
 const char* const ReleaseSavepoint = "RELEASE SAVEPOINT tj_statement";
@@ -50,71 +46,6 @@ struct ResultDeleter {
     void operator()(PGresult* r) const { PQclear(r); }
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
-
-// The parameters of one statement as libpq takes them. Text goes as
-// "unknown", so that the server gives it the type the statement needs, as
-// it does for a literal; numbers go with the type their literal has.
-struct Params {
-    std::vector<Oid> types;
-    std::vector<QByteArray> data;
-    std::vector<int> formats;
-    std::vector<int> lengths;
-    std::vector<const char*> values;
-    QByteArray signature;  // the types, for the prepared statement's name
-
-    void add(const Value& v)
-    {
-        Oid type = 0;
-        int format = 0;
-        QByteArray bytes;
-        bool null = false;
-        switch (v.type()) {
-        case Value::Type::Null:
-            null = true;
-            break;
-        case Value::Type::Integer: {
-            const qint64 i = v.toInteger();
-            type = (i >= std::numeric_limits<qint32>::min() && i <= std::numeric_limits<qint32>::max()) ? Int4Oid : Int8Oid;
-            bytes = QByteArray::number(i);
-            break;
-        }
-        case Value::Type::Real: {
-            const double d = v.toDouble();
-            if (std::isfinite(d)) {
-                type = NumericOid;
-                bytes = QString::number(d, 'g', QLocale::FloatingPointShortest).toLatin1();
-            } else {
-                type = Float8Oid;
-                bytes = std::isnan(d) ? "NaN" : d > 0 ? "Infinity" : "-Infinity";
-            }
-            break;
-        }
-        case Value::Type::Text:
-            bytes = v.toString().toUtf8();
-            break;
-        case Value::Type::Blob:
-            type = ByteaOid;
-            format = 1;
-            bytes = v.toBlob();
-            break;
-        }
-        types.push_back(type);
-        formats.push_back(format);
-        lengths.push_back(int(bytes.size()));
-        data.push_back(null ? QByteArray() : bytes);
-        values.push_back(nullptr);
-        if (null)
-            values.back() = reinterpret_cast<const char*>(-1);  // marked; set to null in finish()
-        signature += QByteArray::number(type) + (format ? "b" : "") + ',';
-    }
-
-    void finish()
-    {
-        for (size_t i = 0; i < data.size(); ++i)
-            values[i] = values[i] == reinterpret_cast<const char*>(-1) ? nullptr : data[i].constData();
-    }
-    int count() const { return int(types.size()); }
-};
 
 // What the connection prepared for one step: a statement on the server per
 // kind of parameters, and for an INSERT into a table with an identity the
@@ -142,87 +73,6 @@ QString quoteLiteral(const QString& v)
     QString s = v;
     s.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + s + QLatin1Char('\'');
-}
-
-// "2024-01-05 08:00:00.5" as the stored shape of date-times "2024-01-05 08:00:00.500".
-QString dateTimeText(const char* s, int len)
-{
-    if (len < 19 || s[4] != '-' || s[10] != ' ')
-        return QString::fromUtf8(s, len);
-    QByteArray out(s, 19);
-    QByteArray frac;
-    if (len > 20 && s[19] == '.') {
-        for (int i = 20; i < len && frac.size() < 3 && s[i] >= '0' && s[i] <= '9'; ++i)
-            frac += s[i];
-    }
-    while (frac.size() < 3)
-        frac += '0';
-    return QString::fromLatin1(out + '.' + frac);
-}
-
-Value cellValue(const PGresult* r, int row, int col, Oid type)
-{
-    if (PQgetisnull(r, row, col))
-        return Value();
-    const char* s = PQgetvalue(r, row, col);
-    const int len = PQgetlength(r, row, col);
-    switch (type) {
-    case BoolOid:
-        return Value(qint64(s[0] == 't' ? 1 : 0));
-    case Int2Oid:
-    case Int4Oid:
-    case Int8Oid:
-    case OidOid:
-        return Value(QByteArray::fromRawData(s, len).toLongLong());
-    case Float4Oid:
-    case Float8Oid:
-        return Value(QByteArray::fromRawData(s, len).toDouble());
-    case NumericOid: {
-        const QByteArray t = QByteArray::fromRawData(s, len);
-        if (!t.contains('.') && !t.contains('e') && !t.contains('N')) {
-            bool ok = false;
-            const qint64 i = t.toLongLong(&ok);
-            if (ok)
-                return Value(i);
-        }
-        return Value(t.toDouble());
-    }
-    case TimestampOid:
-    case TimestamptzOid:
-        return Value(dateTimeText(s, len));
-    case ByteaOid: {
-        size_t n = 0;
-        unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(s), &n);
-        QByteArray out(reinterpret_cast<const char*>(b), qsizetype(n));
-        PQfreemem(b);
-        return Value(out);
-    }
-    default:
-        return Value(QString::fromUtf8(s, len));
-    }
-}
-
-void readRows(const PGresult* r, ResultSet& rs, int maxRows)
-{
-    const int ncol = PQnfields(r);
-    rs.columns.clear();
-    rs.rows.clear();
-    std::vector<Oid> types(ncol);
-    for (int c = 0; c < ncol; ++c) {
-        rs.columns << QString::fromUtf8(PQfname(r, c));
-        types[c] = PQftype(r, c);
-    }
-    int n = PQntuples(r);
-    if (maxRows >= 0 && n > maxRows)
-        n = maxRows;
-    rs.rows.reserve(size_t(n));
-    for (int row = 0; row < n; ++row) {
-        std::vector<Value> values;
-        values.reserve(ncol);
-        for (int c = 0; c < ncol; ++c)
-            values.push_back(cellValue(r, row, c, types[c]));
-        rs.rows.push_back(std::move(values));
-    }
 }
 
 int changedRows(const PGresult* r)
@@ -1080,98 +930,6 @@ QString PgConnection::serverName() const
 QString PgConnection::userName() const
 {
     return d->conn ? QString::fromUtf8(PQuser(d->conn)) : QString();
-}
-
-// ---- connection strings ---------------------------------------------------------
-
-bool PgConnection::isUri(const QString& text)
-{
-    return text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://"));
-}
-
-namespace {
-
-QString quoteConnValue(const QString& v)
-{
-    QString s = v;
-    s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    s.replace(QLatin1Char('\''), QLatin1String("\\'"));
-    return QLatin1Char('\'') + s + QLatin1Char('\'');
-}
-
-struct ConnOptions {
-    QList<QPair<QString, QString>> pairs;
-    QString error;
-};
-
-ConnOptions parseConninfo(const QString& conninfo)
-{
-    ConnOptions out;
-    char* err = nullptr;
-    PQconninfoOption* opts = PQconninfoParse(conninfo.toUtf8().constData(), &err);
-    if (!opts) {
-        out.error = err ? QString::fromUtf8(err).trimmed() : QStringLiteral("invalid connection string");
-        PQfreemem(err);
-        return out;
-    }
-    for (PQconninfoOption* o = opts; o->keyword; ++o)
-        if (o->val && *o->val)
-            out.pairs.append({QString::fromUtf8(o->keyword), QString::fromUtf8(o->val)});
-    PQconninfoFree(opts);
-    return out;
-}
-
-}  // namespace
-
-QString PgConnection::connectionString(const QString& host, int port, const QString& database, const QString& user,
-                                       const QString& password, const QString& sslmode)
-{
-    QStringList parts;
-    auto add = [&](const char* key, const QString& value) {
-        if (!value.isEmpty())
-            parts << QStringLiteral("%1=%2").arg(QLatin1String(key), quoteConnValue(value));
-    };
-    add("host", host);
-    if (port > 0)
-        add("port", QString::number(port));
-    add("dbname", database);
-    add("user", user);
-    add("password", password);
-    add("sslmode", sslmode);
-    return parts.join(QLatin1Char(' '));
-}
-
-QString PgConnection::withDatabase(const QString& conninfo, const QString& database)
-{
-    const ConnOptions o = parseConninfo(conninfo);
-    if (!o.error.isEmpty())
-        throw SqlError(QStringLiteral("连接串有误：%1").arg(o.error), SqlError::Kind::ConnectionLost);
-    QStringList parts;
-    bool named = false;
-    for (const auto& [key, value] : o.pairs) {
-        if (key == QLatin1String("dbname")) {
-            parts << QStringLiteral("dbname=%1").arg(quoteConnValue(database));
-            named = true;
-        } else {
-            parts << QStringLiteral("%1=%2").arg(key, quoteConnValue(value));
-        }
-    }
-    if (!named)
-        parts << QStringLiteral("dbname=%1").arg(quoteConnValue(database));
-    return parts.join(QLatin1Char(' '));
-}
-
-QString PgConnection::databaseOf(const QString& conninfo)
-{
-    return optionOf(conninfo, QStringLiteral("dbname"));
-}
-
-QString PgConnection::optionOf(const QString& conninfo, const QString& keyword)
-{
-    for (const auto& [key, value] : parseConninfo(conninfo).pairs)
-        if (key == keyword)
-            return value;
-    return QString();
 }
 
 }  // namespace tj::db
