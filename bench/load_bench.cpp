@@ -12,6 +12,13 @@
 //   TJ_LOAD_SECONDS=N          how long each run presses (default 60)
 //   TJ_LOAD_STATIONS=N         workstations on the server (default 20)
 //   TJ_LOAD_EMBEDDED=N         workstations on the embedded database (default 4)
+//   TJ_LOAD_WARMUP=N           seconds of the same mix before the measured run
+//                              (default 20), then the database's statistics
+//                              are gathered: the run measures a centre that
+//                              has been working, whose server plans its
+//                              statements by the tables as they are, not a
+//                              database just made from the demonstration
+//                              (whose statistics say every table is empty)
 //   TJ_LOAD_UNITS=own          each workstation registers for a unit of its
 //                              own (a copy of the demonstration unit and its
 //                              package) instead of all for the centre's two
@@ -32,6 +39,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <stdexcept>
 
 using namespace tj;
 using test::PressRecord;
@@ -92,7 +100,28 @@ std::vector<int> unitsOfTheirOwn(db::Connection& c, int stations)
     return ids;
 }
 
-Run runStations(const QString& database, bool server, int stations, int seconds, const std::vector<int>& units = {})
+Run runStations(const QString& database, bool server, int stations, int seconds, const std::vector<int>& units = {});
+
+// The warm-up: the stations press for a while unmeasured, then the
+// database gathers its statistics (as its own maintenance does on a
+// working server) before the measured run.
+void warmUp(const QString& database, bool server, int stations, int seconds, const std::vector<int>& units)
+{
+    if (seconds <= 0)
+        return;
+    const Run run = runStations(database, server, stations, seconds, units);
+    if (run.failedProcesses > 0)
+        throw std::runtime_error("a workstation failed during the warm-up");
+    std::unique_ptr<db::Connection> c;
+    if (server)
+        c = std::make_unique<db::PgConnection>(database);
+    else
+        c = std::make_unique<db::SqliteConnection>(database);
+    c->open();
+    c->executeNative(QStringLiteral("ANALYZE"));
+}
+
+Run runStations(const QString& database, bool server, int stations, int seconds, const std::vector<int>& units)
 {
     std::vector<std::unique_ptr<QProcess>> running;
     for (int s = 1; s <= stations; ++s) {
@@ -188,10 +217,13 @@ int main(int argc, char** argv)
     const int stations = envInt("TJ_LOAD_STATIONS", 20);
     const int embedded = envInt("TJ_LOAD_EMBEDDED", 4);
     const bool ownUnits = qEnvironmentVariable("TJ_LOAD_UNITS") == QLatin1String("own");
+    bool warmUpGiven = false;
+    const int warmUpSeconds = qEnvironmentVariableIntValue("TJ_LOAD_WARMUP", &warmUpGiven);
+    const int warmUpFor = warmUpGiven ? std::max(0, warmUpSeconds) : 20;
     const std::vector<Target> targets{{test::Press::Single, 200}, {test::Press::SaveResults, 200}, {test::Press::Batch, 1000}};
     std::printf("load_bench: the morning's mix (single registration 5, batch of 20 1, department save 10, chief examination 3), "
-                "each workstation pressing back to back for %d s; registrations for %s\n",
-                seconds, ownUnits ? "a unit of each workstation's own" : "the centre's two units");
+                "each workstation pressing back to back for %d s after %d s of warm-up; registrations for %s\n",
+                seconds, warmUpFor, ownUnits ? "a unit of each workstation's own" : "the centre's two units");
     try {
         if (bench::benchServer().isEmpty()) {
             std::printf("\nno PostgreSQL server (TJ_BENCH_PG or TJ_TEST_PG): the server run is left out\n");
@@ -205,6 +237,7 @@ int main(int argc, char** argv)
                 if (ownUnits)
                     units = unitsOfTheirOwn(c, stations);
             }
+            warmUp(conninfo, true, stations, warmUpFor, units);
             print("PostgreSQL", runStations(conninfo, true, stations, seconds, units), stations, targets);
         }
         QTemporaryDir dir;
@@ -218,6 +251,7 @@ int main(int argc, char** argv)
             if (ownUnits)
                 units = unitsOfTheirOwn(c, embedded);
         }
+        warmUp(file, false, embedded, warmUpFor, units);
         print("embedded", runStations(file, false, embedded, seconds, units), embedded, targets);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "load_bench: %s\n", e.what());

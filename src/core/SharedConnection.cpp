@@ -100,6 +100,11 @@ int SharedConnection::execute(const QString& sql, const std::vector<db::Value>& 
 {
     return target().execute(sql, params);
 }
+void SharedConnection::executeDeferred(const QString& sql)
+{
+    target().executeDeferred(sql);
+    noteWorkingTables(sql, true);
+}
 db::ResultSet SharedConnection::query(const QString& sql) { return target().query(sql); }
 bool SharedConnection::exists(const QString& sql) { return target().exists(sql); }
 std::vector<db::StatementResult> SharedConnection::executeBatch(const QString& sql)

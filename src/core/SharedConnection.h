@@ -29,6 +29,7 @@ public:
     bool isOpen() const override;
     int execute(const QString& sql) override;
     int execute(const QString& sql, const std::vector<db::Value>& params) override;
+    void executeDeferred(const QString& sql) override;
     db::ResultSet query(const QString& sql) override;
     db::ResultSet query(const QString& sql, const std::vector<db::Value>& params) override;
     bool exists(const QString& sql) override;

@@ -117,12 +117,15 @@ void ExamNumberCounter::ensureRow()
     }
 }
 
+// The lock and the unit counter's write need no answer: a server connection
+// sends them with the next statement (the read, the commit), so the counter
+// row stays locked for as few round trips as the registration needs.
 void ExamNumberCounter::lock()
 {
     if (isIndividual())
-        c_.execute(QStringLiteral("update tjian_csszhi set zhi=zhi where jian='散检最大体检号' "));
+        c_.executeDeferred(QStringLiteral("update tjian_csszhi set zhi=zhi where jian='散检最大体检号' "));
     else
-        c_.execute(SqlText::format("update tjian_dwei set maxtjhao=maxtjhao where id=%d ", unitId_));
+        c_.executeDeferred(SqlText::format("update tjian_dwei set maxtjhao=maxtjhao where id=%d ", unitId_));
 }
 
 int ExamNumberCounter::read()
@@ -142,7 +145,7 @@ void ExamNumberCounter::write(int lastIssued)
             c_.execute(SqlText::format("insert into tjian_csszhi(jian, zhi) values('%s', '%s')", IndividualCounterKey,
                                        value));
     } else {
-        c_.execute(SqlText::format("update tjian_dwei set maxtjhao=%d where id=%d ", lastIssued, unitId_));
+        c_.executeDeferred(SqlText::format("update tjian_dwei set maxtjhao=%d where id=%d ", lastIssued, unitId_));
     }
 }
 

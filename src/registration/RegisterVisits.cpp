@@ -125,9 +125,10 @@ QStringList registerPlan(db::Connection& c, const Plan& p)
     ExamNumberCounter counter(c, p.unitId);
     counter.ensureRow();
 
-    // 4. One transaction for every person of the press.
+    // 4. One transaction for every person of the press. The counter is
+    // locked after the persons are checked, to be held no longer than the
+    // writing needs.
     db::Transaction tx(c);
-    counter.lock();
     QStringList numbers;
     // A visit for a person id that names nobody would get no result rows;
     // refuse the press instead (one query for the whole batch).
@@ -144,8 +145,12 @@ QStringList registerPlan(db::Connection& c, const Plan& p)
             if (!found.contains(personId))
                 throw Refusal(SqlText::format("档案号 %d 不存在！", personId));
     }
+    counter.lock();
+    // The counter is read once: it stays locked by this transaction, and the
+    // numbers of a batch follow one another from there.
+    int lastIssued = counter.read();
     for (const int personId : p.personIds) {
-        const int sequence = counter.read() + 1;
+        const int sequence = ++lastIssued;
         const QString number = ExamNumber{p.unitId, sequence}.text();
 
         try {
@@ -174,15 +179,18 @@ QStringList registerPlan(db::Connection& c, const Plan& p)
         if (visitId <= 0)
             throw Refusal(QStringLiteral("无法取得新收费记录的编号！"));
 
-        c.execute(SqlText::format(p.kind == Kind::Individual ? InsertChargesIndividualSql : InsertChargesGroupSql,
-                                  visitId));
-        c.execute(SqlText::format("delete from tjian_jguo where tjhao='%s' ", number));
-        c.execute(SqlText::format(InsertResultRowsSql, number));
+        // The rest of the person's statements need no answer: on a server
+        // they go with the next person's counter read or with the commit,
+        // and any error among them still fails the press as a whole.
+        c.executeDeferred(SqlText::format(p.kind == Kind::Individual ? InsertChargesIndividualSql : InsertChargesGroupSql,
+                                          visitId));
+        c.executeDeferred(SqlText::format("delete from tjian_jguo where tjhao='%s' ", number));
+        c.executeDeferred(SqlText::format(InsertResultRowsSql, number));
         counter.write(sequence);
         if (p.kind == Kind::Individual)
-            c.execute(SqlText::format("update tjian_ryuan set djbzhi=1 where id=%s ", QString::number(personId)));
+            c.executeDeferred(SqlText::format("update tjian_ryuan set djbzhi=1 where id=%s ", QString::number(personId)));
         else
-            c.execute(SqlText::format("update tjian_ryuan set djbzhi=1 where id=%d ", personId));
+            c.executeDeferred(SqlText::format("update tjian_ryuan set djbzhi=1 where id=%d ", personId));
         numbers << number;
     }
     tx.commit();

@@ -57,25 +57,28 @@ namespace {
 void saveDepartmentOnce(db::Connection& c, const QString& tjhao, int ksid, int doctorId, const QString& doctor,
                         const QString& summary)
 {
+    // Statements whose answer is not needed go to a server with the next
+    // one that is (or with the commit): fewer round trips while the
+    // visit's row is locked by the result trigger.
     db::Transaction t(c);
-    c.execute(SqlText::format("update tjian_jguo set jcjguo=a.jcjguo, tshi=a.tshi, jcbzhi=a.jcbzhi, "
+    c.executeDeferred(SqlText::format("update tjian_jguo set jcjguo=a.jcjguo, tshi=a.tshi, jcbzhi=a.jcbzhi, "
                               "ycbzhi=a.ycbzhi, tjysid=%d, tjysheng='%s', tjsjian=getdate() from #tjian_jguo a "
                               "where tjian_jguo.tjhao=a.tjhao and tjian_jguo.zhxmid=a.zhxmid and "
                               "tjian_jguo.xmid=a.xmid ",
                               doctorId, doctor));
     const QString now = core::ServerNow(c).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     if (!c.exists(SqlText::format("select * from tjian_jguo_xjie where ksid=%d and tjhao='%s' ", ksid, tjhao)))
-        c.execute(SqlText::format("insert into tjian_jguo_xjie(ksid, tjhao, xjie, xjysid, xjysheng, xjsjian, wcbzhi) "
-                                  "values(%d, '%s', '%s', %d, '%s', '%s', 1)",
-                                  ksid, tjhao, summary, doctorId, doctor, now));
+        c.executeDeferred(SqlText::format("insert into tjian_jguo_xjie(ksid, tjhao, xjie, xjysid, xjysheng, xjsjian, wcbzhi) "
+                                          "values(%d, '%s', '%s', %d, '%s', '%s', 1)",
+                                          ksid, tjhao, summary, doctorId, doctor, now));
     else
-        c.execute(SqlText::format("update tjian_jguo_xjie set xjie='%s', xjysid=%d, xjysheng='%s', xjsjian='%s', "
-                                  "wcbzhi=1 where ksid=%d and tjhao='%s' ",
-                                  summary, doctorId, doctor, now, ksid, tjhao));
-    c.execute(SqlText::format("delete from tjian_jguo_zdjlun where ksid=%d and tjhao='%s' ", ksid, tjhao));
-    c.execute(SqlText::format("insert into tjian_jguo_zdjlun(ksid,tjhao,zyzduan) select ksid, tjhao, zyzduan from "
-                              "#tjian_jguo_zdjlun where ksid=%d and tjhao='%s' ",
-                              ksid, tjhao));
+        c.executeDeferred(SqlText::format("update tjian_jguo_xjie set xjie='%s', xjysid=%d, xjysheng='%s', xjsjian='%s', "
+                                          "wcbzhi=1 where ksid=%d and tjhao='%s' ",
+                                          summary, doctorId, doctor, now, ksid, tjhao));
+    c.executeDeferred(SqlText::format("delete from tjian_jguo_zdjlun where ksid=%d and tjhao='%s' ", ksid, tjhao));
+    c.executeDeferred(SqlText::format("insert into tjian_jguo_zdjlun(ksid,tjhao,zyzduan) select ksid, tjhao, zyzduan from "
+                                      "#tjian_jguo_zdjlun where ksid=%d and tjhao='%s' ",
+                                      ksid, tjhao));
     t.commit();
 }
 
@@ -108,11 +111,11 @@ bool HasUncheckedItems(db::Connection& c, const QString& tjhao)
 
 void WriteChiefStatus(db::Connection& c, const QString& tjhao, bool completed)
 {
-    c.execute(SqlText::format("update tjian_sfei_main set zjbzhi=%d, tjztai='%s' where tjhao='%s' ", completed ? 1 : 0,
-                              completed ? schema::StatusCompleted : schema::StatusExamining, tjhao));
-    c.execute(SqlText::format("update tjian_ryuan set djbzhi=%d where id in (select ryid from tjian_sfei_main where "
-                              "tjhao='%s') ",
-                              completed ? 0 : 1, tjhao));
+    c.executeDeferred(SqlText::format("update tjian_sfei_main set zjbzhi=%d, tjztai='%s' where tjhao='%s' ", completed ? 1 : 0,
+                                      completed ? schema::StatusCompleted : schema::StatusExamining, tjhao));
+    c.executeDeferred(SqlText::format("update tjian_ryuan set djbzhi=%d where id in (select ryid from tjian_sfei_main where "
+                                      "tjhao='%s') ",
+                                      completed ? 0 : 1, tjhao));
 }
 
 void SaveChiefExamination(db::Connection& c, const QString& tjhao, const QString& summary, const QString& advice,
@@ -123,15 +126,15 @@ void SaveChiefExamination(db::Connection& c, const QString& tjhao, const QString
     // row: the second then finds the first's record and updates it, where
     // both would otherwise insert one and the second be refused by the
     // unique number of the record.
-    c.execute(SqlText::format("update tjian_sfei_main set zjbzhi=zjbzhi where tjhao='%s' ", tjhao));
+    c.executeDeferred(SqlText::format("update tjian_sfei_main set zjbzhi=zjbzhi where tjhao='%s' ", tjhao));
     if (!c.exists(SqlText::format("select * from tjian_jguo_zjian where tjhao='%s' ", tjhao)))
-        c.execute(SqlText::format("insert into tjian_jguo_zjian(tjhao, tjzjie, zjjyi, zjysid, zjysheng, zjlrsjian) "
-                                  "values('%s', '%s', '%s', %d, '%s', '%s')",
-                                  tjhao, summary, advice, examinerId, examiner, day));
+        c.executeDeferred(SqlText::format("insert into tjian_jguo_zjian(tjhao, tjzjie, zjjyi, zjysid, zjysheng, zjlrsjian) "
+                                          "values('%s', '%s', '%s', %d, '%s', '%s')",
+                                          tjhao, summary, advice, examinerId, examiner, day));
     else
-        c.execute(SqlText::format("update tjian_jguo_zjian set tjzjie='%s', zjjyi='%s', zjysid=%d, zjysheng='%s', "
-                                  "zjlrsjian='%s' where tjhao='%s' ",
-                                  summary, advice, examinerId, examiner, day, tjhao));
+        c.executeDeferred(SqlText::format("update tjian_jguo_zjian set tjzjie='%s', zjjyi='%s', zjysid=%d, zjysheng='%s', "
+                                          "zjlrsjian='%s' where tjhao='%s' ",
+                                          summary, advice, examinerId, examiner, day, tjhao));
     WriteChiefStatus(c, tjhao, true);
     t.commit();
 }

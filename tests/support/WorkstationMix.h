@@ -36,7 +36,9 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -199,7 +201,17 @@ public:
             extraItem_.zkou = db::Currency::fromInteger(1);
             extraItem_.ssje = extraItem_.sfjge;
         }
-        for (const auto& row : c_.query(QStringLiteral("select distinct ksid from tjian_zhxmu_main where ksid>0")).rows)
+        // The departments of what the station registers: the units' packages
+        // and the walk-in item (a department no visit waits for would only
+        // make the doctor's search read the whole day).
+        QStringList packages;
+        for (const Unit& u : units_)
+            packages << QString::number(u.package);
+        for (const auto& row : c_.query(SqlText::format("select distinct b.ksid from tjian_zhxmu_main b where b.ksid>0 and "
+                                                        "(b.id=%d or exists (select * from tjian_tcan_sub a where "
+                                                        "a.zhxmid=b.id and a.tcid in (%s)))",
+                                                        walkInItem_, packages.isEmpty() ? QStringLiteral("0") : packages.join(QLatin1Char(','))))
+                                   .rows)
             if (plan_.departmentId == 0 || plan_.departmentId == int(row[0].toInteger()))
                 departments_.push_back(int(row[0].toInteger()));
         const QString account = QStringLiteral("ws%1").arg(plan_.station);
@@ -423,18 +435,26 @@ private:
     // the save.
     bool departmentResults(QString& message)
     {
-        // The doctor of a department takes the first visit still waiting for it.
+        // The doctor of a department takes the first visit still waiting for
+        // it. The search goes by visits from the last one taken, each looked
+        // up by its number, so that it stays cheap while the day grows: the
+        // doctor's choice is not part of the press, and should not load the
+        // server more than scanning the guide sheet's number does.
         const int ksid = departments_[size_t(random_.bounded(int(departments_.size())))];
         qint64& from = frontier_[ksid];
         const db::ResultSet waiting = c_.query(db::SqlText::format(
-            "select top 1 a.tjhao, b.ksid, a.id from tjian_jguo a   inner join tjian_zhxmu_main b on b.id=a.zhxmid where "
-            "b.ksid=%d and a.jcbzhi=0 and a.id>=%d order by a.id",
-            ksid, from));
+            "select top 1 e.tjhao, e.id from tjian_sfei_main e where e.id>=%d and e.zxbzhi=0 and exists (select * from "
+            "tjian_jguo a   inner join tjian_zhxmu_main b on b.id=a.zhxmid where a.tjhao=e.tjhao and a.jcbzhi=0 and "
+            "b.ksid=%d) order by e.id",
+            from, ksid));
         if (waiting.isEmpty()) {
-            timed_ = true;  // nobody waits: nothing pressed
+            // Nobody waits: nothing pressed, and the next search starts
+            // after the visits seen.
+            from = std::max(from, c_.scalar(QStringLiteral("select max(id) from tjian_sfei_main")).toInteger());
+            timed_ = true;
             return true;
         }
-        from = waiting.rows[0][2].toInteger();
+        from = waiting.rows[0][1].toInteger();
         const QString tjhao = waiting.rows[0][0].toString();
         restartTimer();
         c_.execute(QStringLiteral("truncate table #tjian_jguo"));
@@ -460,22 +480,41 @@ private:
             return false;
         }
         report(Press::SaveResults, true, double(timer_.nsecsElapsed()) / 1e6, tjhao);
+        if (std::find(saved_.begin(), saved_.end(), tjhao) == saved_.end()) {
+            saved_.push_back(tjhao);
+            if (saved_.size() > 50)
+                saved_.pop_front();
+        }
         timed_ = true;
         return true;
     }
 
     bool chief(QString& message)
     {
-        // The first visit whose results are all in.
-        const QString tjhao = c_.scalar(QStringLiteral(
-                                            "select top 1 a.tjhao from tjian_sfei_main a where a.zxbzhi=0 and a.zjbzhi=0 and "
-                                            "a.tjztai='检中' and not exists (select * from tjian_jguo b where b.tjhao=a.tjhao and "
-                                            "b.jcbzhi=0) order by a.id"))
-                                  .toString();
-        if (tjhao.isEmpty()) {
+        // The first visit whose results are all in: among the visits this
+        // station saved results for, else among the latest visits (each
+        // looked up by its number or id, so that the search stays cheap
+        // while the day grows).
+        const QString readySql = QStringLiteral(
+            "select top 1 a.tjhao from tjian_sfei_main a where %1 and a.zxbzhi=0 and a.zjbzhi=0 and a.tjztai='检中' and "
+            "not exists (select * from tjian_jguo b where b.tjhao=a.tjhao and b.jcbzhi=0) order by a.id");
+        db::ResultSet ready;
+        if (!saved_.empty()) {
+            QStringList numbers;
+            for (const QString& n : saved_)
+                numbers << db::SqlText::format("'%s'", n);
+            ready = c_.query(readySql.arg(db::SqlText::format("a.tjhao in (%s)", numbers.join(QLatin1Char(',')))));
+        }
+        if (ready.isEmpty()) {
+            const qint64 last = c_.scalar(QStringLiteral("select max(id) from tjian_sfei_main")).toInteger();
+            ready = c_.query(readySql.arg(db::SqlText::format("a.id>%d", std::max<qint64>(0, last - 200))));
+        }
+        if (ready.isEmpty()) {
             timed_ = true;  // nobody waits: nothing pressed
             return true;
         }
+        const QString tjhao = ready.rows[0][0].toString();
+        saved_.erase(std::remove(saved_.begin(), saved_.end(), tjhao), saved_.end());
         restartTimer();
         if (results::HasUncheckedItems(c_, tjhao)) {
             message = QStringLiteral("该体检者还有未检查的项目，不能总检！");  // an item added meanwhile
@@ -541,7 +580,8 @@ private:
     registration::Operator cashier_;
     int loadedPackage_ = 0;
     std::vector<int> departments_;
-    std::map<int, qint64> frontier_;  // per department: rows before it were found checked
+    std::map<int, qint64> frontier_;  // per department: visits before it were found done
+    std::deque<QString> saved_;        // the latest visits this station saved results for
     int persons_ = 0;
     QElapsedTimer timer_;
     bool timed_ = false;  // the press reported itself

@@ -123,11 +123,13 @@ WorkstationPlan planFor(const QString& database, bool server, int station, std::
 
 // The workstation's connection stops after the `occurrence`-th statement
 // that begins with `prefix` (inside its press's transaction), says
-// "writing" and waits to be killed.
+// "writing" and waits to be killed. Statements that could be held back are
+// sent at once, so that the server has them when the process dies.
 class StoppingConnection : public tj::core::SharedConnection {
 public:
     QString prefix;
     int occurrence = 1;
+    void executeDeferred(const QString& sql) override { execute(sql); }
     int execute(const QString& sql) override
     {
         const int n = SharedConnection::execute(sql);

@@ -1,18 +1,9 @@
 #include "platform/db/PgConnection.h"
 
-#include "platform/db/BusyWait.h"
-#include "platform/db/PgErrors.h"
-#include "platform/db/PgValues.h"
-#include "platform/db/StatementCache.h"
-#include "platform/db/TsqlDialect.h"
+#include "platform/db/PgConnectionImpl.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
-#include <libpq-fe.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,398 +21,9 @@ static void initPgSupportResource()
 
 namespace tj::db {
 
-namespace {
-
-using namespace pg;
-
 // The oldest server whose features the translation relies on (ICU
 // collations as database default, nondeterministic collations).
 constexpr int MinimumServerVersion = 150000;
-
-const char* const Savepoint = "SAVEPOINT tj_statement";
-const char* const ReleaseSavepoint = "RELEASE SAVEPOINT tj_statement";
-const char* const UndoStatement = "ROLLBACK TO SAVEPOINT tj_statement; RELEASE SAVEPOINT tj_statement";
-
-struct ResultDeleter {
-    void operator()(PGresult* r) const { PQclear(r); }
-};
-using Result = std::unique_ptr<PGresult, ResultDeleter>;
-
-// What the connection prepared for one step: a statement on the server per
-// kind of parameters, and for an INSERT into a table with an identity the
-// form that also gives the new identity.
-struct PgPrepared : PreparedStep {
-    QHash<QByteArray, QByteArray> names;
-    QString text;              // the statement as prepared
-    bool givesIdentity = false;
-    QString identityColumn;    // the identity column an INSERT names itself
-    // "select SCOPE_IDENTITY()" alone: answered from the connection without
-    // asking the server (the value is the connection's own); its column name.
-    bool identityOnly = false;
-    QString identityName;
-};
-
-QString quoteIdent(const QString& name)
-{
-    QString n = name.toLower();
-    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
-
-QString quoteLiteral(const QString& v)
-{
-    QString s = v;
-    s.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + s + QLatin1Char('\'');
-}
-
-int changedRows(const PGresult* r)
-{
-    const char* t = PQcmdTuples(const_cast<PGresult*>(r));
-    return (t && *t) ? std::atoi(t) : -1;
-}
-
-bool failed(const PGresult* r)
-{
-    const ExecStatusType s = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
-    return s == PGRES_FATAL_ERROR || s == PGRES_BAD_RESPONSE || s == PGRES_NONFATAL_ERROR;
-}
-
-QString stateOf(const PGresult* r)
-{
-    const char* s = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-    return s ? QString::fromLatin1(s) : QString();
-}
-
-}  // namespace
-
-struct PgConnection::Impl {
-    QString conninfo;
-    PgOptions options;
-    PGconn* conn = nullptr;
-    int depth = 0;
-    Value identity;
-    int lastChanges = 0;
-    StatementCache cache{TsqlTarget::Postgres};
-    QHash<QString, std::vector<ColumnInfo>> columns;
-    int statementNumber = 0;
-    int timeGeneration = -1;
-
-    // Waiting for another session's lock, reported to the BusyWaitObserver
-    // as the embedded backend reports its busy waits. Whether a statement
-    // that runs long is waiting for a lock (and not simply working) is asked
-    // of the server on a second connection, opened the first time a
-    // statement runs past the notice time while the program has an observer.
-    QElapsedTimer statementTimer;
-    bool waitReported = false;
-    PGconn* monitor = nullptr;
-    bool monitorFailed = false;
-
-    ~Impl() { closeMonitor(); }
-
-    void closeMonitor()
-    {
-        if (monitor)
-            PQfinish(monitor);
-        monitor = nullptr;
-        monitorFailed = false;
-    }
-
-    bool waitingForLock()
-    {
-        if (!monitor && !monitorFailed) {
-            const QByteArray info = conninfo.toUtf8();
-            const char* keys[] = {"dbname", "connect_timeout", "application_name", nullptr};
-            const char* vals[] = {info.constData(), "2", "tj lock watch", nullptr};
-            monitor = PQconnectdbParams(keys, vals, 1);
-            if (PQstatus(monitor) != CONNECTION_OK) {
-                PQfinish(monitor);
-                monitor = nullptr;
-                monitorFailed = true;  // not asked again on this connection
-            }
-        }
-        if (!monitor)
-            return false;
-        const QByteArray pid = QByteArray::number(PQbackendPID(conn));
-        const char* values[] = {pid.constData()};
-        Result r(PQexecParams(monitor, "SELECT wait_event_type = 'Lock' FROM pg_stat_activity WHERE pid = $1::int", 1, nullptr,
-                              values, nullptr, nullptr, 0));
-        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
-            if (PQstatus(monitor) != CONNECTION_OK)
-                closeMonitor();
-            return false;
-        }
-        return PQntuples(r.get()) == 1 && PQgetvalue(r.get(), 0, 0)[0] == 't';
-    }
-
-    // Called while the statement's answer is awaited.
-    void stillWaiting()
-    {
-        BusyWaitObserver* o = busyWaitObserver();
-        if (!o || !statementTimer.isValid())
-            return;
-        const qint64 elapsed = statementTimer.elapsed();
-        if (elapsed < BusyWaitNoticeAfterMs || !waitingForLock())
-            return;
-        waitReported = true;
-        o->waiting(int(elapsed), options.lockTimeoutMs);
-    }
-
-    // Around every statement sent: the wait is timed from the sending, and
-    // the observer hears when a reported wait is over.
-    struct StatementScope {
-        Impl& d;
-        explicit StatementScope(Impl& impl) : d(impl) { d.statementTimer.start(); }
-        ~StatementScope()
-        {
-            d.statementTimer.invalidate();
-            if (d.waitReported) {
-                d.waitReported = false;
-                if (BusyWaitObserver* o = busyWaitObserver())
-                    o->finished();
-            }
-        }
-    };
-
-    using Output = PgConnection::Output;
-
-    void requireOpen() const
-    {
-        if (!conn)
-            throw SqlError(QStringLiteral("The connection to the database is not open."), SqlError::Kind::ConnectionLost);
-    }
-
-    // The error of a result (or of the connection when there is none). A
-    // lost connection ends the transaction with it.
-    SqlError error(const PGresult* r, const TsqlStep* step = nullptr)
-    {
-        if (PQstatus(conn) != CONNECTION_OK) {
-            depth = 0;
-            return connectionLost(r);
-        }
-        return PostgresError(r, step);
-    }
-
-    SqlError connectionLost(const PGresult* r = nullptr) const
-    {
-        QString detail = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
-        if (detail.isEmpty())
-            detail = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-        return SqlError(QStringLiteral("与 PostgreSQL 服务器的连接已断开：%1").arg(detail), SqlError::Kind::ConnectionLost,
-                        QStringLiteral("08006"));
-    }
-
-    // Waits for the next result of the connection.
-    PGresult* nextResult()
-    {
-        while (PQisBusy(conn)) {
-            pollfd p{PQsocket(conn), POLLIN, 0};
-            if (p.fd < 0)
-                return nullptr;
-            const int rc = ::poll(&p, 1, 250);
-            if (rc < 0 && errno != EINTR)
-                return nullptr;
-            if (rc == 0)
-                stillWaiting();
-            if (!PQconsumeInput(conn))
-                return nullptr;
-        }
-        return PQgetResult(conn);
-    }
-
-    // Runs text through the simple protocol (several statements allowed);
-    // the result of the last statement, or the first error. Inside a
-    // transaction a refused statement is undone alone.
-    Result simple(const QString& sql, bool guard = true, const TsqlStep* step = nullptr)
-    {
-        requireOpen();
-        syncClock();
-        const bool protect = guard && depth > 0;
-        const QByteArray text = protect ? QByteArray(Savepoint) + "; " + sql.toUtf8() + "; " + ReleaseSavepoint : sql.toUtf8();
-        const StatementScope scope(*this);
-        if (!PQsendQuery(conn, text.constData()))
-            throw connectionLost();
-        std::vector<Result> results;
-        Result error;
-        while (PGresult* r = nextResult()) {
-            if (failed(r) && !error)
-                error.reset(r);
-            else if (!error)
-                results.emplace_back(r);
-            else
-                PQclear(r);
-        }
-        if (PQstatus(conn) != CONNECTION_OK) {
-            depth = 0;
-            throw connectionLost(error.get());
-        }
-        if (error) {
-            if (protect)
-                afterRefusal(error.get());
-            throw this->error(error.get(), step);
-        }
-        // The statement's own result: before the savepoint's release.
-        const size_t own = results.size() - (protect && results.size() >= 2 ? 2 : 1);
-        return results.empty() ? Result() : std::move(results[own]);
-    }
-
-    // After a statement refused inside a transaction: the statement is
-    // undone and the transaction goes on, as on the server; a deadlock
-    // victim loses its whole transaction, as on the server.
-    void afterRefusal(const PGresult* r)
-    {
-        const QString state = stateOf(r);
-        if (state == QLatin1String("40P01") || state == QLatin1String("40001")) {
-            Result(PQexec(conn, "ROLLBACK"));
-            depth = 0;
-            columns.clear();
-            timeGeneration = -1;
-            return;
-        }
-        undoStatement();
-    }
-
-    void undoStatement()
-    {
-        Result r(PQexec(conn, UndoStatement));
-        if (failed(r.get())) {
-            // The transaction cannot go on: it is rolled back whole.
-            Result(PQexec(conn, "ROLLBACK"));
-            depth = 0;
-            columns.clear();
-        }
-    }
-
-    // One statement through the extended protocol, prepared on the server
-    // under `name` (sent for preparing first when `prepare` is set). Inside
-    // a transaction a refused statement is undone alone.
-    Result extended(const QByteArray& name, bool prepare, const QByteArray& text, Params& p, const TsqlStep* step)
-    {
-        requireOpen();
-        syncClock();
-        p.finish();
-        const bool protect = depth > 0;
-        const StatementScope scope(*this);
-        if (!PQenterPipelineMode(conn))
-            throw connectionLost();
-        // Savepoint, preparing, the statement and the release go in one round trip.
-        int queued = 0;
-        bool ok = true;
-        if (protect) {
-            ok = PQsendQueryParams(conn, Savepoint, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-            ++queued;
-        }
-        if (prepare) {
-            ok = ok && PQsendPrepare(conn, name.constData(), text.constData(), p.count(), p.types.data()) == 1;
-            ++queued;
-        }
-        ok = ok && PQsendQueryPrepared(conn, name.constData(), p.count(), p.values.data(), p.lengths.data(), p.formats.data(), 0) == 1;
-        const int executeAt = queued++;
-        if (protect) {
-            ok = ok && PQsendQueryParams(conn, ReleaseSavepoint, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-            ++queued;
-        }
-        ok = ok && PQpipelineSync(conn) == 1;
-        Result executed, error;
-        bool lost = !ok;
-        for (int i = 0; i < queued && !lost; ++i) {
-            PGresult* r = nextResult();
-            if (!r) {
-                lost = true;
-                break;
-            }
-            if (failed(r) && !error) {
-                error.reset(r);
-            } else if (i == executeAt && !error) {
-                executed.reset(r);
-            } else {
-                PQclear(r);
-            }
-            while (PGresult* extra = nextResult())  // the end of this query's results
-                PQclear(extra);
-        }
-        if (!lost) {
-            PGresult* sync = nextResult();
-            if (!sync || PQresultStatus(sync) != PGRES_PIPELINE_SYNC)
-                lost = true;
-            PQclear(sync);
-        }
-        PQexitPipelineMode(conn);
-        if (lost || PQstatus(conn) != CONNECTION_OK) {
-            depth = 0;
-            throw connectionLost(error.get());
-        }
-        if (error) {
-            if (protect)
-                afterRefusal(error.get());
-            throw this->error(error.get(), step);
-        }
-        return executed;
-    }
-
-    // The fixed server time of the process, when it changed since this
-    // connection last looked.
-    void syncClock()
-    {
-        const int generation = fixedServerTimeGeneration();
-        if (generation == timeGeneration)
-            return;
-        timeGeneration = generation;
-        const QDateTime fixed = fixedServerTime();
-        const QByteArray value = fixed.isValid() ? fixed.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toLatin1() : QByteArray();
-        const char* values[] = {value.constData()};
-        Result r(PQexecParams(conn, "SELECT set_config('tj.server_time', $1, false)", 1, nullptr, values, nullptr, nullptr, 0));
-        if (failed(r.get()))
-            throw error(r.get());
-    }
-
-    QByteArray newStatementName() { return "tj_" + QByteArray::number(++statementNumber); }
-
-    void clearCache()
-    {
-        if (conn && !cache.isEmpty())
-            Result(PQexec(conn, "DEALLOCATE ALL"));
-        cache.clear();
-    }
-
-    std::vector<ColumnInfo> tableColumns(const QString& table);
-    int execute(const QString& sql, const std::vector<Value>* params, const Output& out);
-    int runProgram(CompiledStatement& c, const std::vector<Value>* params, bool numbered, const Output& out);
-    int runStep(const TsqlStep& step, PgPrepared& prepared, const std::vector<Value>* values, bool numbered, ResultSet* rows,
-                bool* hasRows);
-    void selectInto(const TsqlStep& step);
-    void prepareStep(const TsqlStep& step, PgPrepared& prepared);
-
-    void begin()
-    {
-        requireOpen();
-        if (depth == 0)
-            simple(QStringLiteral("BEGIN"), false);
-        ++depth;
-    }
-    void commit()
-    {
-        requireOpen();
-        if (depth == 0)
-            throw SqlError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."));
-        if (depth == 1) {
-            depth = 0;  // a failed COMMIT ends the transaction too
-            simple(QStringLiteral("COMMIT"), false);
-            return;
-        }
-        --depth;
-    }
-    void rollback()
-    {
-        requireOpen();
-        if (depth == 0)
-            throw SqlError(QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
-        depth = 0;
-        columns.clear();
-        simple(QStringLiteral("ROLLBACK"), false);
-        timeGeneration = -1;  // a setting made inside the transaction went with it
-    }
-};
 
 std::vector<ColumnInfo> PgConnection::Impl::tableColumns(const QString& tableText)
 {
@@ -429,6 +31,7 @@ std::vector<ColumnInfo> PgConnection::Impl::tableColumns(const QString& tableTex
     auto it = columns.constFind(table);
     if (it != columns.constEnd())
         return it.value();
+    flushPending();  // the catalogue is read inside the transaction, after what it made
     static const char* const sql =
         "SELECT a.attname, t.typname, a.attnotnull, a.attidentity <> '', col_description(a.attrelid, a.attnum),"
         " EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = a.attrelid AND i.indisprimary AND a.attnum = ANY (i.indkey)),"
@@ -523,11 +126,8 @@ void PgConnection::Impl::prepareStep(const TsqlStep& step, PgPrepared& prepared)
             prepared.identityColumn = identity;
 }
 
-int PgConnection::Impl::runStep(const TsqlStep& step, PgPrepared& prepared, const std::vector<Value>* values, bool numbered,
-                                ResultSet* rows, bool* hasRows)
+Params PgConnection::Impl::stepParams(const TsqlStep& step, const std::vector<Value>* values, bool numbered)
 {
-    if (prepared.text.isEmpty())
-        prepareStep(step, prepared);
     Params p;
     int positional = 0;
     for (const TsqlParam& param : step.params) {
@@ -544,16 +144,28 @@ int PgConnection::Impl::runStep(const TsqlStep& step, PgPrepared& prepared, cons
             p.add((*values)[size_t(param.index)]);
             break;
         case TsqlParam::Kind::Identity:
+            flushHeldStatements();  // an insert held back gives the identity
             p.add(identity);
             break;
         case TsqlParam::Kind::RowCount:
+            flushHeldStatements();
             p.add(Value(lastChanges));
             break;
         }
     }
     if (!numbered && values && positional != int(values->size()))
         throw SqlError(QStringLiteral("The statement has %1 parameters but %2 values were given.").arg(positional).arg(values->size()));
+    return p;
+}
+
+int PgConnection::Impl::runStep(const TsqlStep& step, PgPrepared& prepared, const std::vector<Value>* values, bool numbered,
+                                ResultSet* rows, bool* hasRows)
+{
+    if (prepared.text.isEmpty())
+        prepareStep(step, prepared);
+    Params p = stepParams(step, values, numbered);
     if (prepared.identityOnly) {
+        flushHeldStatements();  // an insert held back gives the identity
         *hasRows = true;
         if (rows) {
             rows->columns = QStringList{prepared.identityName};
@@ -578,7 +190,7 @@ int PgConnection::Impl::runStep(const TsqlStep& step, PgPrepared& prepared, cons
                 prepared.names.remove(p.signature);  // not prepared after all
             // A statement prepared before a working table was made again with
             // other columns is prepared anew.
-            if (attempt == 0 && !prepare && e.nativeState() == QLatin1String("0A000")) {
+            if (attempt == 0 && !prepare && !errorFromHeldBack && e.nativeState() == QLatin1String("0A000")) {
                 Result(PQexec(conn, ("DEALLOCATE " + name).constData()));
                 prepared.names.remove(p.signature);
                 continue;
@@ -617,6 +229,24 @@ int PgConnection::Impl::runStep(const TsqlStep& step, PgPrepared& prepared, cons
     if (n >= 0)
         lastChanges = n;
     return n;
+}
+
+void PgConnection::Impl::truncate(const TsqlStep& step)
+{
+    const QString table = quoteIdent(step.table);
+    if (!step.table.startsWith(QLatin1Char('#'))) {
+        simple(QStringLiteral("TRUNCATE TABLE %1 RESTART IDENTITY").arg(table), true, &step);
+        return;
+    }
+    // A working table is emptied many times a day with a handful of rows in
+    // it: deleting them, and starting its identity again, costs the server
+    // far less than a TRUNCATE, which makes the table's files anew.
+    QString sql = QStringLiteral("DELETE FROM %1").arg(table);
+    for (const ColumnInfo& c : tableColumns(step.table))
+        if (c.identity)
+            sql += QStringLiteral("; SELECT setval(pg_get_serial_sequence(%1, %2), 1, false)")
+                       .arg(quoteLiteral(table), quoteLiteral(c.name.toLower()));
+    simple(sql, true, &step);
 }
 
 void PgConnection::Impl::selectInto(const TsqlStep& step)
@@ -665,46 +295,49 @@ int PgConnection::Impl::execute(const QString& sql, const std::vector<Value>* pa
     return runProgram(*cache.compile(sql), params, false, out);
 }
 
+void PgConnection::Impl::prepareShape(CompiledStatement& c, const std::vector<Value>* params)
+{
+    const auto& steps = c.program.steps;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].ddl || c.prepared[i])
+            continue;
+        auto prepared = std::make_unique<PgPrepared>();
+        prepareStep(steps[i], *prepared);
+        if (prepared->identityOnly) {
+            c.prepared[i] = std::move(prepared);
+            continue;
+        }
+        Params p;
+        for (const TsqlParam& param : steps[i].params)
+            p.add(param.kind == TsqlParam::Kind::Literal && param.index >= 1 && param.index <= int(params->size())
+                      ? (*params)[size_t(param.index - 1)]
+                      : param.kind == TsqlParam::Kind::Identity ? identity
+                                                                : Value(lastChanges));
+        p.finish();
+        const QByteArray name = newStatementName();
+        const bool protect = depth > 0;
+        if (protect)
+            simple(QString::fromLatin1(Savepoint), false);
+        Result r(PQprepare(conn, name.constData(), prepared->text.toUtf8().constData(), p.count(), p.types.data()));
+        if (failed(r.get())) {
+            if (PQstatus(conn) != CONNECTION_OK)
+                throw error(r.get());
+            if (protect)
+                undoStatement();
+            throw SqlError(QString::fromUtf8(PQresultErrorMessage(r.get())), SqlError::Kind::Other, QStringLiteral("tj-shape"));
+        }
+        if (protect)
+            simple(QString::fromLatin1(ReleaseSavepoint), false);
+        prepared->names.insert(p.signature, name);
+        c.prepared[i] = std::move(prepared);
+    }
+}
+
 int PgConnection::Impl::runProgram(CompiledStatement& c, const std::vector<Value>* params, bool numbered, const Output& out)
 {
     const auto& steps = c.program.steps;
-    // A shape is prepared whole before any of it runs, so that a shape the
-    // server refuses can still run as text.
-    if (numbered) {
-        for (size_t i = 0; i < steps.size(); ++i) {
-            if (steps[i].ddl || c.prepared[i])
-                continue;
-            auto prepared = std::make_unique<PgPrepared>();
-            prepareStep(steps[i], *prepared);
-            if (prepared->identityOnly) {
-                c.prepared[i] = std::move(prepared);
-                continue;
-            }
-            Params p;
-            for (const TsqlParam& param : steps[i].params)
-                p.add(param.kind == TsqlParam::Kind::Literal && param.index >= 1 && param.index <= int(params->size())
-                          ? (*params)[size_t(param.index - 1)]
-                          : param.kind == TsqlParam::Kind::Identity ? identity
-                                                                    : Value(lastChanges));
-            p.finish();
-            const QByteArray name = newStatementName();
-            const bool protect = depth > 0;
-            if (protect)
-                simple(QString::fromLatin1(Savepoint), false);
-            Result r(PQprepare(conn, name.constData(), prepared->text.toUtf8().constData(), p.count(), p.types.data()));
-            if (failed(r.get())) {
-                if (PQstatus(conn) != CONNECTION_OK)
-                    throw error(r.get());
-                if (protect)
-                    undoStatement();
-                throw SqlError(QString::fromUtf8(PQresultErrorMessage(r.get())), SqlError::Kind::Other, QStringLiteral("tj-shape"));
-            }
-            if (protect)
-                simple(QString::fromLatin1(ReleaseSavepoint), false);
-            prepared->names.insert(p.signature, name);
-            c.prepared[i] = std::move(prepared);
-        }
-    }
+    if (numbered)
+        prepareShape(c, params);
     int changes = 0;
     for (size_t i = 0; i < steps.size(); ++i) {
         const TsqlStep& step = steps[i];
@@ -713,7 +346,7 @@ int PgConnection::Impl::runProgram(CompiledStatement& c, const std::vector<Value
         case TsqlStep::Kind::Commit: commit(); continue;
         case TsqlStep::Kind::Rollback: rollback(); continue;
         case TsqlStep::Kind::Truncate:
-            simple(QStringLiteral("TRUNCATE TABLE %1 RESTART IDENTITY").arg(quoteIdent(step.table)), true, &step);
+            truncate(step);
             continue;
         case TsqlStep::Kind::SelectInto:
             selectInto(step);
@@ -829,6 +462,7 @@ void PgConnection::close()
         return;
     d->cache.clear();
     d->columns.clear();
+    d->pending.clear();
     d->depth = 0;
     d->timeGeneration = -1;
     d->closeMonitor();
@@ -857,8 +491,15 @@ std::vector<ColumnInfo> PgConnection::tableColumns(const QString& table)
     return d->tableColumns(table);
 }
 
+void PgConnection::executeDeferred(const QString& sql)
+{
+    d->executeDeferred(sql);
+}
+
 Value PgConnection::lastIdentity()
 {
+    if (d->conn)
+        d->flushHeldStatements();
     return d->identity;
 }
 

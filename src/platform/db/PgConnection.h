@@ -47,6 +47,9 @@ public:
     void close() override;
     bool isOpen() const override;
 
+    // Held back until the next statement or commit (one round trip).
+    void executeDeferred(const QString& sql) override;
+
     void beginTransaction() override;
     void commit() override;
     void rollback() override;

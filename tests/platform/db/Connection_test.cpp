@@ -156,3 +156,61 @@ TEST_F(ConnectionTest, RepeatedStatementsReusePreparedStatements)
 }
 
 }  // namespace
+
+// Statements whose answer is not needed may wait for the next round trip
+// (the server backend holds them back): what the program reads afterwards,
+// the identity, a refusal and a rollback must be as if each had run at once.
+TEST_F(ConnectionTest, HeldBackStatementsAreSeenRefusedAndRolledBackAsIfRunAtOnce)
+{
+    // Read after written, identity of the last insert, commit.
+    db->beginTransaction();
+    db->executeDeferred(QStringLiteral("insert into t(v) values('a')"));
+    db->executeDeferred(QStringLiteral("insert into t(v) values('b')"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT SCOPE_IDENTITY()")).toInteger(), 2);
+    db->executeDeferred(QStringLiteral("update t set v='a2' where id=1"));
+    EXPECT_EQ(cell(QStringLiteral("select v from t where id=1")), QStringLiteral("a2"));
+    db->executeDeferred(QStringLiteral("insert into t(v) values('c')"));
+    db->commit();
+    EXPECT_EQ(cell(QStringLiteral("select count(*) from t")), QStringLiteral("3"));
+
+    // A refused statement among them fails the press by the time it
+    // commits at the latest; the press's rollback leaves nothing of it.
+    try {
+        Transaction tr(*db);
+        db->executeDeferred(QStringLiteral("insert into t(v) values('d')"));
+        db->executeDeferred(QStringLiteral("insert into t(v) values('much too long')"));
+        db->executeDeferred(QStringLiteral("insert into t(v) values('e')"));
+        tr.commit();
+        ADD_FAILURE() << "the refused insert was not reported";
+    } catch (const SqlError& e) {
+        EXPECT_EQ(e.kind(), SqlError::Kind::Truncation) << e.message().toStdString();
+    }
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(cell(QStringLiteral("select count(*) from t")), QStringLiteral("3"));
+
+    // Reported by the next statement, which did not run; the transaction
+    // goes on with what came before, as after any refused statement.
+    db->beginTransaction();
+    db->executeDeferred(QStringLiteral("insert into t(v) values('f')"));
+    if (embedded()) {
+        // The embedded backend runs each at once.
+        EXPECT_THROW(db->executeDeferred(QStringLiteral("insert into t(v) values('much too long')")), SqlError);
+    } else {
+        db->executeDeferred(QStringLiteral("insert into t(v) values('much too long')"));
+        EXPECT_THROW(db->execute(QStringLiteral("insert into t(v) values('g')")), SqlError);
+    }
+    EXPECT_TRUE(db->inTransaction());
+    EXPECT_EQ(cell(QStringLiteral("select count(*) from t where v in ('f', 'g')")), QStringLiteral("1"));
+    db->rollback();
+    EXPECT_EQ(cell(QStringLiteral("select count(*) from t")), QStringLiteral("3"));
+
+    // Rolled back before anything was sent; an empty transaction; outside
+    // a transaction a statement runs at once, for every connection to see.
+    db->beginTransaction();
+    db->executeDeferred(QStringLiteral("delete from t"));
+    db->rollback();
+    db->beginTransaction();
+    db->commit();
+    db->executeDeferred(QStringLiteral("insert into t(v) values('h')"));
+    EXPECT_EQ(openAnother()->scalar(QStringLiteral("select count(*) from t")).toInteger(), 4);
+}
