@@ -83,15 +83,16 @@ void BuildYear()
         Exec("drop trigger " + name);
 
     Exec("begin");
+    // The items belong to the department made here (a new database may already hold one).
     Exec("insert into pub_kshi(mcheng, pyjma, kslbie, xhao) values('检验科', 'JYK', 11, 1)");
     Exec(R"(with recursive n(i) as (select 1 union all select i + 1 from n where i < 60)
             insert into tjian_xmu(ksid, mcheng, pyjma, syxbie, xhao, dwei, ckxxian1, cksxian1, ckxxian2, cksxian2,
                                   xxtshi, sxtshi, szjgbzhi, zcjguo)
-            select (select id from pub_kshi), '项目' || i, 'XM' || i, '不限', i, 'g/L', '130', '175', '115', '150',
+            select (select max(id) from pub_kshi), '项目' || i, 'XM' || i, '不限', i, 'g/L', '130', '175', '115', '150',
                    '偏低', '偏高', 1, '' from n)");
     Exec(R"(with recursive n(i) as (select 1 union all select i + 1 from n where i < 12)
             insert into tjian_zhxmu_main(ksid, mcheng, pyjma, xhao, sfjge, hsjge, lbie)
-            select (select id from pub_kshi), '组合' || i, 'ZH' || i, i, 20, 10, '检验' from n)");
+            select (select max(id) from pub_kshi), '组合' || i, 'ZH' || i, i, 20, 10, '检验' from n)");
     // Every item of the department is a member row of every combined item; five are selected.
     Exec(R"(insert into tjian_zhxmu_sub(zhxmid, xmid, bzhi)
             select z.id, x.id, case when (x.xhao - 1) / 5 + 1 = z.xhao then 1 else 0 end
@@ -143,10 +144,10 @@ void BuildYearPostgres(db::Connection& c)
 BEGIN;
 INSERT INTO pub_kshi(mcheng, pyjma, kslbie, xhao) VALUES ('检验科', 'JYK', 11, 1);
 INSERT INTO tjian_xmu(ksid, mcheng, pyjma, syxbie, xhao, dwei, ckxxian1, cksxian1, ckxxian2, cksxian2, xxtshi, sxtshi, szjgbzhi, zcjguo)
-SELECT (SELECT id FROM pub_kshi), '项目' || i, 'XM' || i, '不限', i, 'g/L', '130', '175', '115', '150', '偏低', '偏高', 1, ''
+SELECT (SELECT max(id) FROM pub_kshi), '项目' || i, 'XM' || i, '不限', i, 'g/L', '130', '175', '115', '150', '偏低', '偏高', 1, ''
   FROM generate_series(1, 60) i;
 INSERT INTO tjian_zhxmu_main(ksid, mcheng, pyjma, xhao, sfjge, hsjge, lbie)
-SELECT (SELECT id FROM pub_kshi), '组合' || i, 'ZH' || i, i, 20, 10, '检验' FROM generate_series(1, 12) i;
+SELECT (SELECT max(id) FROM pub_kshi), '组合' || i, 'ZH' || i, i, 20, 10, '检验' FROM generate_series(1, 12) i;
 INSERT INTO tjian_zhxmu_sub(zhxmid, xmid, bzhi)
 SELECT z.id, x.id, CASE WHEN (x.xhao - 1) / 5 + 1 = z.xhao THEN 1 ELSE 0 END FROM tjian_zhxmu_main z, tjian_xmu x ORDER BY z.id, x.id;
 INSERT INTO tjian_ryuan(xming, xbie, dwid, nling, pyjma, djbzhi)

@@ -75,13 +75,15 @@ bool RunDiseaseRoster(db::Connection& c, const std::vector<RosterUnit>& units, c
                 headCount = row[0].toInteger();
                 const QString name = row[1].toString(), sex = row[2].toString();
                 names << SqlText::format("%s(%s)", name, sex);
-                c.execute(SqlText::format(
+                // One row a name: on a server they travel together with the
+                // commit instead of one round trip each.
+                c.executeDeferred(SqlText::format(
                     "insert into #tjian_dwhzmd(dwmcheng, jbmcheng, xming, xbie) values('%s', '%s', '%s', '%s') ",
                     unit.name, diagnosis, name, sex));
             }
             const int count = int(rows.rows.size());
             const db::Currency rate = RosterRate(count, headCount);
-            c.execute(SqlText::format(
+            c.executeDeferred(SqlText::format(
                 "insert into #tjian_dwhzmdcxun(dwmcheng, jbmcheng, rci, bfbi, rymdan) values('%s', '%s', %d, %.2f, '%s')",
                 unit.name, diagnosis, count, rate, names.join(QLatin1Char(','))));
             t.commit();

@@ -123,12 +123,12 @@ public:
     // One statement with positional parameters '?' bound to values.
     virtual int execute(const QString& sql, const std::vector<Value>& params) = 0;
     // Runs one statement whose count of changed rows the caller does not
-    // need, inside a transaction that is rolled back on any error. A server
-    // backend may hold it back and send it with the connection's next
-    // statement or commit, in one round trip; an error of it is then raised
-    // there, and the statements sent after it in that round trip do not
-    // run. Outside a transaction, and on the other backends, it is
-    // execute().
+    // need, inside a transaction that the caller rolls back on any error. A
+    // server backend may hold it back and send it with the connection's
+    // next statement or commit, in one round trip; an error of it is then
+    // raised there, the statements sent after it do not run, and the
+    // transaction is rolled back whole. Outside a transaction, and on the
+    // other backends, it is execute().
     virtual void executeDeferred(const QString& sql) { execute(sql); }
     // The rows of the statement's result set (the last statement of a batch
     // that returns columns).

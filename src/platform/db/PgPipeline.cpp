@@ -15,6 +15,7 @@ namespace tj::db {
 namespace {
 
 const QByteArray BeginCommand = QByteArrayLiteral("BEGIN");
+constexpr size_t MaxHeldBack = 64;
 
 }  // namespace
 
@@ -101,8 +102,17 @@ PgConnection::Impl::Result PgConnection::Impl::pipeline(std::vector<Queued>& ite
         errorFromHeldBack = !f.answerWanted;
         if (f.step && f.step->isInsert)
             identity = Value();
-        if (f.protect)
+        if (f.protect) {
             afterRefusal(error.get());
+        } else if (errorFromHeldBack) {
+            // A held-back statement has no savepoint of its own (its caller
+            // rolls back on any error): the transaction is rolled back whole.
+            if (PQtransactionStatus(conn) != PQTRANS_IDLE)
+                Result(PQexec(conn, "ROLLBACK"));
+            depth = 0;
+            columns.clear();
+            timeGeneration = -1;
+        }
         throw this->error(error.get(), f.step ? &*f.step : nullptr);
     }
     return last;
@@ -197,6 +207,11 @@ void PgConnection::Impl::executeDeferred(const QString& sql)
         execute(sql, nullptr, none);
         return;
     }
+    // The answers of what is held back wait in the server's output until the
+    // next round trip reads them: a bounded number keeps a long run of
+    // statements from filling the connection both ways.
+    if (pending.size() >= MaxHeldBack)
+        flushPending();
     Queued q;
     q.owned = std::make_unique<Params>(stepParams(steps[0], plan.bound(), true));
     q.params = q.owned.get();
@@ -207,7 +222,10 @@ void PgConnection::Impl::executeDeferred(const QString& sql)
         name = newStatementName();
     q.name = name;
     q.text = prepared.text.toUtf8();
-    q.protect = true;
+    // No savepoint: a refusal rolls the transaction back whole, which is
+    // what the caller does on any error, and thousands of subtransactions
+    // in a long batch would cost the server more than the statements.
+    q.protect = false;
     q.prepared = &prepared;
     q.step = steps[0];
     pending.push_back(std::move(q));

@@ -188,20 +188,17 @@ TEST_F(ConnectionTest, HeldBackStatementsAreSeenRefusedAndRolledBackAsIfRunAtOnc
     EXPECT_FALSE(db->inTransaction());
     EXPECT_EQ(cell(QStringLiteral("select count(*) from t")), QStringLiteral("3"));
 
-    // Reported by the next statement, which did not run; the transaction
-    // goes on with what came before, as after any refused statement.
-    db->beginTransaction();
-    db->executeDeferred(QStringLiteral("insert into t(v) values('f')"));
-    if (embedded()) {
-        // The embedded backend runs each at once.
-        EXPECT_THROW(db->executeDeferred(QStringLiteral("insert into t(v) values('much too long')")), SqlError);
-    } else {
-        db->executeDeferred(QStringLiteral("insert into t(v) values('much too long')"));
-        EXPECT_THROW(db->execute(QStringLiteral("insert into t(v) values('g')")), SqlError);
+    // Reported by the next statement at the latest, which did not run.
+    {
+        Transaction tr(*db);
+        db->executeDeferred(QStringLiteral("insert into t(v) values('f')"));
+        EXPECT_THROW(
+            {
+                db->executeDeferred(QStringLiteral("insert into t(v) values('much too long')"));
+                db->execute(QStringLiteral("insert into t(v) values('g')"));
+            },
+            SqlError);
     }
-    EXPECT_TRUE(db->inTransaction());
-    EXPECT_EQ(cell(QStringLiteral("select count(*) from t where v in ('f', 'g')")), QStringLiteral("1"));
-    db->rollback();
     EXPECT_EQ(cell(QStringLiteral("select count(*) from t")), QStringLiteral("3"));
 
     // Rolled back before anything was sent; an empty transaction; outside
@@ -213,4 +210,11 @@ TEST_F(ConnectionTest, HeldBackStatementsAreSeenRefusedAndRolledBackAsIfRunAtOnc
     db->commit();
     db->executeDeferred(QStringLiteral("insert into t(v) values('h')"));
     EXPECT_EQ(openAnother()->scalar(QStringLiteral("select count(*) from t")).toInteger(), 4);
+
+    // A long run of them (more than are held back at once) arrives whole.
+    db->beginTransaction();
+    for (int i = 0; i < 150; ++i)
+        db->executeDeferred(SqlText::format("insert into t(v) values('%d')", i));
+    db->commit();
+    EXPECT_EQ(cell(QStringLiteral("select count(*) from t")), QStringLiteral("154"));
 }
