@@ -108,6 +108,9 @@ void PgConnection::Impl::prepareStep(const TsqlStep& step, PgPrepared& prepared)
             prepared.identityName = m.captured(1).isEmpty() ? QStringLiteral("?column?") : m.captured(1);
         }
     }
+    static const QRegularExpression rangeOfValues(QStringLiteral("\\bbetween\\s+\\$\\d|[<>]=?\\s*\\$\\d|\\$\\d+\\s*[<>]"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    prepared.customPlan = rangeOfValues.match(step.sql).hasMatch();
     if (!step.isInsert)
         return;
     // An INSERT into a table with an identity gives the number of rows and
@@ -177,7 +180,16 @@ int PgConnection::Impl::runStep(const TsqlStep& step, PgPrepared& prepared, cons
 
     const QByteArray text = prepared.text.toUtf8();
     Result r;
-    for (int attempt = 0;; ++attempt) {
+    if (prepared.customPlan) {
+        try {
+            r = extended(QByteArray(), false, text, p, &step);  // unnamed: planned with these values
+        } catch (const SqlError&) {
+            if (step.isInsert)
+                identity = Value();
+            throw;
+        }
+    }
+    for (int attempt = 0; !prepared.customPlan; ++attempt) {
         QByteArray& name = prepared.names[p.signature];
         const bool prepare = name.isEmpty();
         if (prepare)

@@ -44,6 +44,11 @@ struct PgPrepared : PreparedStep {
     // asking the server (the value is the connection's own); its column name.
     bool identityOnly = false;
     QString identityName;
+    // Compared with a range of the statement's values (a period, "id >= n"):
+    // planned each time with its values, not once for any values. A plan
+    // made for any period guesses a short one, and reads a year as if it
+    // were a day.
+    bool customPlan = false;
 };
 
 inline QString quoteIdent(const QString& name)

@@ -50,7 +50,12 @@ PgConnection::Impl::Result PgConnection::Impl::pipeline(std::vector<Queued>& ite
             ok = ok && PQsendPrepare(conn, q.name.constData(), q.text.constData(), p.count(), p.types.data()) == 1;
             expected.push_back({i, false});
         }
-        ok = ok && PQsendQueryPrepared(conn, q.name.constData(), p.count(), p.values.data(), p.lengths.data(), p.formats.data(), 0) == 1;
+        if (q.name.isEmpty())  // planned with its values
+            ok = ok && PQsendQueryParams(conn, q.text.constData(), p.count(), p.types.data(), p.values.data(), p.lengths.data(),
+                                         p.formats.data(), 0) == 1;
+        else
+            ok = ok && PQsendQueryPrepared(conn, q.name.constData(), p.count(), p.values.data(), p.lengths.data(),
+                                           p.formats.data(), 0) == 1;
         expected.push_back({i, true});
         if (q.protect)
             command(ReleaseSavepoint, i, false);
@@ -216,11 +221,13 @@ void PgConnection::Impl::executeDeferred(const QString& sql)
     q.owned = std::make_unique<Params>(stepParams(steps[0], plan.bound(), true));
     q.params = q.owned.get();
     q.params->finish();
-    QByteArray& name = prepared.names[q.params->signature];
-    q.prepare = name.isEmpty();
-    if (q.prepare)
-        name = newStatementName();
-    q.name = name;
+    if (!prepared.customPlan) {
+        QByteArray& name = prepared.names[q.params->signature];
+        q.prepare = name.isEmpty();
+        if (q.prepare)
+            name = newStatementName();
+        q.name = name;
+    }
     q.text = prepared.text.toUtf8();
     // No savepoint: a refusal rolls the transaction back whole, which is
     // what the caller does on any error, and thousands of subtransactions
