@@ -19,6 +19,10 @@
 //                              statements by the tables as they are, not a
 //                              database just made from the demonstration
 //                              (whose statistics say every table is empty)
+//   TJ_LOAD_PAUSE=N            a pause of N ms on average between a
+//                              workstation's presses (a clerk reading the
+//                              screen, the next person stepping up);
+//                              default 0: back to back
 //   TJ_LOAD_UNITS=own          each workstation registers for a unit of its
 //                              own (a copy of the demonstration unit and its
 //                              package) instead of all for the centre's two
@@ -52,6 +56,11 @@ int envInt(const char* name, int fallback)
     bool ok = false;
     const int v = qEnvironmentVariableIntValue(name, &ok);
     return ok && v > 0 ? v : fallback;
+}
+
+int pauseMs()
+{
+    return qEnvironmentVariableIntValue("TJ_LOAD_PAUSE");
 }
 
 std::map<QString, int> benchMix()
@@ -128,6 +137,7 @@ Run runStations(const QString& database, bool server, int stations, int seconds,
         WorkstationPlan plan = WorkstationPlan::of(database, server, s, benchMix(), seconds, 20);
         plan.seed = quint32(7000 + s);
         plan.dailySettlement = false;
+        plan.pauseMs = pauseMs();
         if (!units.empty())
             plan.unitId = units[size_t(s - 1)];
         auto p = std::make_unique<QProcess>();
@@ -222,7 +232,8 @@ int main(int argc, char** argv)
     const int warmUpFor = warmUpGiven ? std::max(0, warmUpSeconds) : 20;
     const std::vector<Target> targets{{test::Press::Single, 200}, {test::Press::SaveResults, 200}, {test::Press::Batch, 1000}};
     std::printf("load_bench: the morning's mix (single registration 5, batch of 20 1, department save 10, chief examination 3), "
-                "each workstation pressing back to back for %d s after %d s of warm-up; registrations for %s\n",
+                "each workstation pressing %s for %d s after %d s of warm-up; registrations for %s\n",
+                pauseMs() > 0 ? qPrintable(QStringLiteral("with %1 ms between presses on average").arg(pauseMs())) : "back to back",
                 seconds, warmUpFor, ownUnits ? "a unit of each workstation's own" : "the centre's two units");
     try {
         if (bench::benchServer().isEmpty()) {

@@ -166,6 +166,7 @@ std::unique_ptr<db::Connection> OpenBackend(const TDBConnectConfig& c, const QSt
         options.mustExist = true;
         options.verify = true;
         options.requireWritable = true;
+        options.statementTimeoutMs = c.CommandTimeoutSeconds * 1000;
         conn = std::make_unique<db::SqliteConnection>(LocalFiles::of(programFolder).database(c.DBName), options);
     } else if (c.isPostgres()) {
         db::PgOptions options;

@@ -48,8 +48,9 @@ struct TDBConnectConfig {
     // How long a statement waits for another workstation's write lock before
     // it fails (key BusyTimeout of the section, seconds; default 30).
     int BusyTimeoutSeconds = DefaultBusyTimeoutSeconds;
-    // How long one statement may run on a PostgreSQL server before it is
-    // cancelled (key CommandTimeout, seconds; 0, the default: no limit, as
+    // How long one statement may run on a PostgreSQL server or the embedded
+    // database before it is cancelled (key CommandTimeout, seconds; 0, the
+    // default: no limit, as
     // the data module's connection has). The clerk then gets the
     // application-wide handler's reconnect question instead of a window
     // that waits for ever.

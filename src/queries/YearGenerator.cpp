@@ -448,8 +448,9 @@ YearSummary GenerateYear(db::Connection& c, const YearOptions& o)
         visits.push_back({int(row[0].toInteger()), row[1].toString(), int(row[2].toInteger()), row[3].toDateTime(),
                           row[4].toString()});
 
-    const QString updateResult = QStringLiteral(
-        "update tjian_jguo set jcjguo=?, tshi=?, ycbzhi=?, jcbzhi=1, tjysid=?, tjysheng=?, tjsjian=? where id=?");
+    // The writes of a visit need no answers: on a server they travel
+    // together with the next visit's reading, a few round trips a visit
+    // instead of one a result row.
     std::optional<db::Transaction> t(std::in_place, c);
     int sinceCommit = 0;
     for (const Visit& v : visits) {
@@ -462,8 +463,8 @@ YearSummary GenerateYear(db::Connection& c, const YearOptions& o)
         // A few visits are cancelled within days of their registration.
         if (dice.chance(0.015)) {
             const QDateTime when = std::min(QDateTime(lastDay, QTime(17, 0)), v.registered.addSecs(dice.range(600, 3 * 86400)));
-            c.execute(SqlText::format("update tjian_sfei_main set zxbzhi=1, zxsjian='%s' where tjhao='%s' ", timeText(when), v.tjhao));
-            c.execute(SqlText::format("update tjian_ryuan set djbzhi=0 where id=%d ", v.ryid));
+            c.executeDeferred(SqlText::format("update tjian_sfei_main set zxbzhi=1, zxsjian='%s' where tjhao='%s' ", timeText(when), v.tjhao));
+            c.executeDeferred(SqlText::format("update tjian_ryuan set djbzhi=0 where id=%d ", v.ryid));
             ++sum.cancelled;
             continue;
         }
@@ -549,8 +550,10 @@ YearSummary GenerateYear(db::Connection& c, const YearOptions& o)
                 results::EvaluateResult(text, {normal, lower, upper, row[4].toString(), row[5].toString()});
             const std::vector<int>& doctors = cat.doctorsOf[ksid];
             const int doctor = doctors.empty() ? cat.chiefDoctors.front() : doctors[std::size_t(v.id) % doctors.size()];
-            c.execute(updateResult, {Value(text), Value(e.tip), Value(e.abnormal ? 1 : 0), Value(doctor),
-                                     Value(cat.userNames.value(doctor)), Value(timeText(at)), Value(row[0].toInteger())});
+            c.executeDeferred(SqlText::format("update tjian_jguo set jcjguo='%s', tshi='%s', ycbzhi=%d, jcbzhi=1, tjysid=%d, "
+                                              "tjysheng='%s', tjsjian='%s' where id=%d",
+                                              text, e.tip, e.abnormal ? 1 : 0, doctor, cat.userNames.value(doctor),
+                                              timeText(at), row[0].toInteger()));
             byDepartment[ksid].push_back({name, text, row[6].toString(), e.tip, e.abnormal, numeric});
         }
         // Department summaries and diagnoses, as saving a department writes them.
@@ -560,11 +563,11 @@ YearSummary GenerateYear(db::Connection& c, const YearOptions& o)
             const results::Findings f = results::ComputeDepartmentFindings(deptRows);
             const std::vector<int>& doctors = cat.doctorsOf[ksid];
             const int doctor = doctors.empty() ? cat.chiefDoctors.front() : doctors[std::size_t(v.id) % doctors.size()];
-            c.execute(SqlText::format("insert into tjian_jguo_xjie(ksid, tjhao, xjie, xjysid, xjysheng, xjsjian, wcbzhi) "
+            c.executeDeferred(SqlText::format("insert into tjian_jguo_xjie(ksid, tjhao, xjie, xjysid, xjysheng, xjsjian, wcbzhi) "
                                       "values(%d, '%s', '%s', %d, '%s', '%s', 1)",
                                       ksid, v.tjhao, f.text, doctor, cat.userNames.value(doctor), timeText(at)));
             for (const QString& d : f.diagnosisTexts()) {
-                c.execute(SqlText::format("insert into tjian_jguo_zdjlun(ksid, tjhao, zyzduan) values(%d, '%s', '%s')", ksid,
+                c.executeDeferred(SqlText::format("insert into tjian_jguo_zdjlun(ksid, tjhao, zyzduan) values(%d, '%s', '%s')", ksid,
                                           v.tjhao, d));
                 ++sum.diagnoses;
                 if (!diagnoses.contains(d))
@@ -584,12 +587,12 @@ YearSummary GenerateYear(db::Connection& c, const YearOptions& o)
         if (advice.isEmpty())
             advice << QStringLiteral("本次体检未见明显异常，请保持健康的生活方式，定期体检。");
         const int chief = cat.chiefDoctors[std::size_t(v.id) % cat.chiefDoctors.size()];
-        c.execute(SqlText::format("insert into tjian_jguo_zjian(tjhao, tjzjie, zjjyi, zjysid, zjysheng, zjlrsjian) "
+        c.executeDeferred(SqlText::format("insert into tjian_jguo_zjian(tjhao, tjzjie, zjjyi, zjysid, zjysheng, zjlrsjian) "
                                   "values('%s', '%s', '%s', %d, '%s', '%s')",
                                   v.tjhao, summaries.join(QLatin1Char('\n')), advice.join(QLatin1Char('\n')), chief,
                                   cat.userNames.value(chief), timeText(chiefAt)));
-        c.execute(SqlText::format("update tjian_sfei_main set zjbzhi=1, tjztai='检完' where tjhao='%s' ", v.tjhao));
-        c.execute(SqlText::format("update tjian_ryuan set djbzhi=0 where id in (select ryid from tjian_sfei_main where "
+        c.executeDeferred(SqlText::format("update tjian_sfei_main set zjbzhi=1, tjztai='检完' where tjhao='%s' ", v.tjhao));
+        c.executeDeferred(SqlText::format("update tjian_ryuan set djbzhi=0 where id in (select ryid from tjian_sfei_main where "
                                   "tjhao='%s') ",
                                   v.tjhao));
         ++sum.completed;

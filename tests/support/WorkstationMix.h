@@ -36,6 +36,7 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -75,6 +76,9 @@ struct WorkstationPlan {
     bool dailySettlement = true;
     int unitId = 0;  // the unit of the group presses; 0: any unit with a package
     int departmentId = 0;  // the department of the doctor's presses; 0: any, by turns
+    // The mean pause between two presses, in milliseconds (drawn at random
+    // up to twice the mean); 0: back to back.
+    int pauseMs = 0;
 
     static WorkstationPlan of(const QString& database, bool server, int station, std::map<QString, int> weights,
                               int seconds, int batchSize)
@@ -97,7 +101,7 @@ struct WorkstationPlan {
                           QStringLiteral("station=%1").arg(station), QStringLiteral("seconds=%1").arg(seconds),
                           QStringLiteral("batch=%1").arg(batchSize), QStringLiteral("seed=%1").arg(seed),
                           QStringLiteral("daily=%1").arg(dailySettlement ? 1 : 0), QStringLiteral("unit=%1").arg(unitId),
-                          QStringLiteral("department=%1").arg(departmentId)};
+                          QStringLiteral("department=%1").arg(departmentId), QStringLiteral("pause=%1").arg(pauseMs)};
         for (const auto& [kind, weight] : weights)
             parts << QStringLiteral("w.%1=%2").arg(kind).arg(weight);
         return parts.join(QLatin1Char('\x1f'));
@@ -117,6 +121,7 @@ struct WorkstationPlan {
             else if (key == QLatin1String("daily")) p.dailySettlement = value == QLatin1String("1");
             else if (key == QLatin1String("unit")) p.unitId = value.toInt();
             else if (key == QLatin1String("department")) p.departmentId = value.toInt();
+            else if (key == QLatin1String("pause")) p.pauseMs = value.toInt();
             else if (key.startsWith(QLatin1String("w."))) p.weights[key.mid(2)] = value.toInt();
         }
         return p;
@@ -263,6 +268,8 @@ public:
                     break;
                 }
             ++presses;
+            if (plan_.pauseMs > 0)
+                QThread::msleep(ulong(random_.bounded(2 * plan_.pauseMs + 1)));
         }
         if (!dailyDone)
             press(Press::Daily);

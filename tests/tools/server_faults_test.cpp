@@ -445,10 +445,11 @@ TEST_F(ServerFaults, AServerKilledInTheMiddleOfABatchComesBackWholeAndPassesTheC
     EXPECT_EQ(count(c, QStringLiteral("select count(*) from tjian_sfei_main")), visits + 20);
 }
 
-// (e) A statement running past the limit of the settings is cancelled by
-// the server: the press ends with the reconnect question (a time-out), not
-// a window that waits for ever, and the connection works on.
-TEST_F(ServerFaults, AStatementPastItsLimitIsCancelledWithTheTimeOutQuestion)
+// (e) A statement running past the limit of the settings is cancelled (by
+// the server, or by the embedded database itself): the press ends with the
+// reconnect question (a time-out), not a window that waits for ever, and
+// the connection works on.
+TEST(StatementLimit, AStatementPastItsLimitIsCancelledWithTheTimeOutQuestion)
 {
     TestDatabase db(true);
     TDBConnectConfig settings;

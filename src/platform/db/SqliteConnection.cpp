@@ -72,6 +72,7 @@ struct SqliteConnection::Impl {
 
     // Waiting for another connection's write lock (see busyHandler).
     QElapsedTimer waitTimer;
+    QElapsedTimer callTimer;    // since the outermost call began (the statement time limit)
     bool waitReported = false;  // the observer was told; it hears when the call ends
     bool gaveUp = false;        // the last wait reached the limit
     int callDepth = 0;
@@ -99,14 +100,25 @@ struct SqliteConnection::Impl {
         return 1;
     }
 
+    // Called by SQLite every few thousand steps of a statement: a call past
+    // the statement time limit is interrupted (SQLITE_INTERRUPT, kind
+    // Timeout), as a server cancels a statement past its limit.
+    static int progressHandler(void* self)
+    {
+        auto* d = static_cast<Impl*>(self);
+        return d->callDepth > 0 && d->callTimer.isValid() && d->callTimer.elapsed() > d->options.statementTimeoutMs ? 1 : 0;
+    }
+
     // Around every call that may wait: tells the observer when a reported
     // wait is over.
     struct CallScope {
         Impl& d;
         explicit CallScope(Impl& impl) : d(impl)
         {
-            if (d.callDepth++ == 0)
+            if (d.callDepth++ == 0) {
                 d.gaveUp = false;
+                d.callTimer.start();
+            }
         }
         ~CallScope()
         {
@@ -607,6 +619,8 @@ void SqliteConnection::open()
     try {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_handler(db, &Impl::busyHandler, d.get());
+        if (o.statementTimeoutMs > 0)
+            sqlite3_progress_handler(db, 10000, &Impl::progressHandler, d.get());
         // The check reads indexes in the text order and CHECK constraints
         // call the dialect's functions.
         sqlfn::registerAll(db, &d->identity);

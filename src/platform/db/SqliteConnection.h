@@ -37,6 +37,9 @@ struct SqliteOptions {
     bool requireWritable = false;
     // Opened for reading only, even when it could be written (checks, backups).
     bool readOnly = false;
+    // A call (a statement or a batch) running longer is interrupted and
+    // fails with kind Timeout, nothing of it written; 0: no limit.
+    int statementTimeoutMs = 0;
 
     // An existing, sound file opened for reading only (backups to check or copy).
     static SqliteOptions soundForReading()
