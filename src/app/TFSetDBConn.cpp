@@ -40,6 +40,14 @@ TFSetDBConn::TFSetDBConn(QWidget* parent) : QDialog(parent)
     EdtPgPort = new QLineEdit(this);
     EdtPgPort->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{1,5}")), EdtPgPort));
     LbPgPort->setBuddy(EdtPgPort);
+    // The encryption of the connection to a PostgreSQL server (libpq's sslmode).
+    LbPgSsl = new QLabel(QStringLiteral("加密(&E)："), this);
+    CmbPgSsl = new QComboBox(this);
+    CmbPgSsl->addItem(QStringLiteral("服务器提供时加密"), QString());
+    CmbPgSsl->addItem(QStringLiteral("不加密"), QStringLiteral("disable"));
+    CmbPgSsl->addItem(QStringLiteral("必须加密"), QStringLiteral("require"));
+    CmbPgSsl->addItem(QStringLiteral("必须加密并验证服务器证书"), QStringLiteral("verify-full"));
+    LbPgSsl->setBuddy(CmbPgSsl);
 
     CmbServer = new QComboBox(this);
     CmbServer->setEditable(true);
@@ -83,7 +91,14 @@ TFSetDBConn::TFSetDBConn(QWidget* parent) : QDialog(parent)
     form->addRow(providerLabel, CmbProvider);
     form->addRow(QStringLiteral("服务器名："), serverRow);
     form->addRow(LbPgPort, EdtPgPort);
+    form->addRow(LbPgSsl, CmbPgSsl);
     form->addRow(QStringLiteral("数据库名："), EdtDatabase);
+    // Tab goes down the form as it reads.
+    setTabOrder(CmbProvider, CmbServer);
+    setTabOrder(CmbServer, BtnRefresh);
+    setTabOrder(BtnRefresh, EdtPgPort);
+    setTabOrder(EdtPgPort, CmbPgSsl);
+    setTabOrder(CmbPgSsl, EdtDatabase);
 
     auto* authBox = new QGroupBox(QStringLiteral("身份验证"), this);
     auto* authLayout = new QFormLayout(authBox);
@@ -162,6 +177,15 @@ void TFSetDBConn::setConfig(const core::TDBConnectConfig& config)
                                                                                   : config_.PipeName);
     CmbProvider->setCurrentIndex(config_.isPostgres() ? 1 : 0);
     EdtPgPort->setText(config_.isPostgres() && !config_.Port.isEmpty() ? config_.Port : QString::number(core::DefaultPostgresPort));
+    // No mode and "prefer" are both the server's offer (the default); a mode
+    // the list does not name (allow, verify-ca) is kept as it is.
+    const QString ssl = config_.SslMode.trimmed().toLower() == QLatin1String("prefer") ? QString() : config_.SslMode.trimmed();
+    int sslIndex = CmbPgSsl->findData(ssl.toLower());
+    if (sslIndex < 0) {
+        CmbPgSsl->addItem(ssl, ssl);
+        sslIndex = CmbPgSsl->count() - 1;
+    }
+    CmbPgSsl->setCurrentIndex(sslIndex);
     ProviderChanged();
     filling_ = false;
 }
@@ -175,8 +199,9 @@ void TFSetDBConn::ProviderChanged()
 {
     // A PostgreSQL server is reached by host and port with a login of its own.
     const bool pg = CmbProvider->currentIndex() == 1;
-    LbPgPort->setVisible(pg);
-    EdtPgPort->setVisible(pg);
+    for (QWidget* w : {static_cast<QWidget*>(LbPgPort), static_cast<QWidget*>(EdtPgPort), static_cast<QWidget*>(LbPgSsl),
+                       static_cast<QWidget*>(CmbPgSsl)})
+        w->setVisible(pg);
     RbWindows->setEnabled(!pg);
     if (pg && RbWindows->isChecked())
         RbSqlServer->setChecked(true);
@@ -258,6 +283,8 @@ void TFSetDBConn::ControlsToConfig()
     config_.Port = postgres() ? EdtPgPort->text() : EdtPort->text();
     config_.PipeName = EdtPipeName->text();
     config_.Provider = postgres() ? core::PostgresProvider : (config_.isPostgres() ? QString() : config_.Provider);
+    if (postgres())
+        config_.SslMode = CmbPgSsl->currentData().toString();
 }
 
 bool TFSetDBConn::OpenConnection(bool save)

@@ -37,6 +37,8 @@ public:
     QComboBox* CmbProvider;  // the kind of server: SQL Server or PostgreSQL
     QLabel* LbPgPort;
     QLineEdit* EdtPgPort;    // a PostgreSQL server's port
+    QLabel* LbPgSsl;
+    QComboBox* CmbPgSsl;     // a PostgreSQL server's SSL mode (key SslMode)
     QComboBox* CmbServer;
     QPushButton* BtnRefresh;
     QLineEdit* EdtDatabase;

@@ -287,8 +287,12 @@ TEST(ConnectionDialog, BuildsAndOpensADatabaseOnAPostgresServer)
     config.IniFileName = dir.filePath(QStringLiteral("ConnectDB.ini"));
     dlg.setConfig(config);
     EXPECT_FALSE(dlg.EdtPgPort->isVisibleTo(&dlg));
+    EXPECT_FALSE(dlg.CmbPgSsl->isVisibleTo(&dlg));
     dlg.CmbProvider->setCurrentIndex(dlg.CmbProvider->findText(QStringLiteral("PostgreSQL")));
     EXPECT_TRUE(dlg.EdtPgPort->isVisibleTo(&dlg));
+    EXPECT_TRUE(dlg.CmbPgSsl->isVisibleTo(&dlg));
+    // The test server offers no encryption: the connection is asked for none.
+    dlg.CmbPgSsl->setCurrentIndex(dlg.CmbPgSsl->findText(QStringLiteral("不加密")));
     EXPECT_EQ(dlg.EdtPgPort->text(), QStringLiteral("5432"));
     EXPECT_FALSE(dlg.RbWindows->isEnabled());
     dlg.CmbServer->setEditText(PgConnection::optionOf(server, QStringLiteral("host")));
@@ -313,6 +317,7 @@ TEST(ConnectionDialog, BuildsAndOpensADatabaseOnAPostgresServer)
     ASSERT_TRUE(ReadConnectionSettings(saved));
     EXPECT_TRUE(saved.isPostgres());
     EXPECT_EQ(saved.DBName, name);
+    EXPECT_EQ(saved.SslMode, QStringLiteral("disable"));
     auto opened = OpenBackend(saved, dir.path());
     EXPECT_EQ(opened->backendName(), QStringLiteral("PostgreSQL"));
     EXPECT_EQ(opened->scalar(QStringLiteral("select zhao from pub_yhu")).toString(), QStringLiteral("admin"));
