@@ -50,10 +50,9 @@ struct TDBConnectConfig {
     int BusyTimeoutSeconds = DefaultBusyTimeoutSeconds;
     // How long one statement may run on a PostgreSQL server or the embedded
     // database before it is cancelled (key CommandTimeout, seconds; 0, the
-    // default: no limit, as
-    // the data module's connection has). The clerk then gets the
-    // application-wide handler's reconnect question instead of a window
-    // that waits for ever.
+    // default: no limit, as the data module's connection has). The clerk
+    // then gets the application-wide handler's reconnect question instead of
+    // a window that waits for ever.
     int CommandTimeoutSeconds = 0;
     // The kind of server (key Provider): PostgresProvider, or SQL Server's
     // provider name / empty for a SQL Server.

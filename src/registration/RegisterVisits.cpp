@@ -180,7 +180,7 @@ QStringList registerPlan(db::Connection& c, const Plan& p)
             throw Refusal(QStringLiteral("无法取得新收费记录的编号！"));
 
         // The rest of the person's statements need no answer: on a server
-        // they go with the next person's counter read or with the commit,
+        // they go with the next person's visit or with the commit,
         // and any error among them still fails the press as a whole.
         c.executeDeferred(SqlText::format(p.kind == Kind::Individual ? InsertChargesIndividualSql : InsertChargesGroupSql,
                                           visitId));

@@ -62,10 +62,10 @@ void saveDepartmentOnce(db::Connection& c, const QString& tjhao, int ksid, int d
     // visit's row is locked by the result trigger.
     db::Transaction t(c);
     c.executeDeferred(SqlText::format("update tjian_jguo set jcjguo=a.jcjguo, tshi=a.tshi, jcbzhi=a.jcbzhi, "
-                              "ycbzhi=a.ycbzhi, tjysid=%d, tjysheng='%s', tjsjian=getdate() from #tjian_jguo a "
-                              "where tjian_jguo.tjhao=a.tjhao and tjian_jguo.zhxmid=a.zhxmid and "
-                              "tjian_jguo.xmid=a.xmid ",
-                              doctorId, doctor));
+                                      "ycbzhi=a.ycbzhi, tjysid=%d, tjysheng='%s', tjsjian=getdate() from #tjian_jguo a "
+                                      "where tjian_jguo.tjhao=a.tjhao and tjian_jguo.zhxmid=a.zhxmid and "
+                                      "tjian_jguo.xmid=a.xmid ",
+                                      doctorId, doctor));
     const QString now = core::ServerNow(c).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     if (!c.exists(SqlText::format("select * from tjian_jguo_xjie where ksid=%d and tjhao='%s' ", ksid, tjhao)))
         c.executeDeferred(SqlText::format("insert into tjian_jguo_xjie(ksid, tjhao, xjie, xjysid, xjysheng, xjsjian, wcbzhi) "

@@ -449,9 +449,8 @@ TEST_F(ServerFaults, AServerKilledInTheMiddleOfABatchComesBackWholeAndPassesTheC
 // the server, or by the embedded database itself): the press ends with the
 // reconnect question (a time-out), not a window that waits for ever, and
 // the connection works on.
-TEST(StatementLimit, AStatementPastItsLimitIsCancelledWithTheTimeOutQuestion)
+TEST_F(WorkstationFaults, AStatementPastItsLimitIsCancelledWithTheTimeOutQuestion)
 {
-    TestDatabase db(true);
     TDBConnectConfig settings;
     db.configure(settings);
     settings.CommandTimeoutSeconds = 1;
