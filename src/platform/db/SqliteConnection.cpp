@@ -618,6 +618,13 @@ void SqliteConnection::open()
     Impl::CallScope scope(*d);
     try {
         sqlite3_extended_result_codes(db, 1);
+        // A join may test its rows against a Bloom filter first, which
+        // SQLite keys by the text's length in bytes: text that the
+        // collation finds equal with another length ("1-10" and "1-10 ",
+        // full-width and half-width letters) would never meet. The filter
+        // is switched off (its bit among SQLite's optimizations).
+        constexpr int BloomFilterOptimization = 0x00080000;
+        sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, db, BloomFilterOptimization);
         sqlite3_busy_handler(db, &Impl::busyHandler, d.get());
         if (o.statementTimeoutMs > 0)
             sqlite3_progress_handler(db, 10000, &Impl::progressHandler, d.get());
