@@ -6,6 +6,7 @@
 
 #include "common/DesCipher.h"
 #include "common/PinyinCode.h"
+#include "platform/db/PgConnection.h"
 #include "platform/db/SqlText.h"
 #include "schema/Names.h"
 #include "schema/Schema.h"
@@ -274,6 +275,36 @@ TEST(SchemaScript, ServerDatabaseMatchesTheEmbeddedTemplate)
     fileIndexes.sort();
     serverIndexes.sort();
     EXPECT_EQ(serverIndexes, fileIndexes);
+}
+
+// A server database made by an earlier version of the program (examination
+// numbers under the case-insensitive collation) is brought up to date by the
+// first workstation that opens it, its rows kept.
+TEST(SchemaScript, AServerDatabaseOfAnEarlierVersionIsBroughtUpToDateWhenOpened)
+{
+    if (!tj::test::onServer())
+        GTEST_SKIP() << "a database on the test run's PostgreSQL server";
+    tj::test::ServerDatabase server(tj::test::ServerDatabase::Content::Template);
+    const QString notBytewise = QStringLiteral(
+        "select count(*) from pg_attribute a inner join pg_class c on c.oid = a.attrelid where a.attname = 'tjhao' "
+        "and c.relkind = 'r' and c.relnamespace = current_schema()::regnamespace and a.attcollation <> 'pg_catalog.\"C\"'::regcollation");
+    {
+        tj::db::PgOptions o;
+        o.requireSupport = false;
+        auto old = server.connect(o);
+        EXPECT_EQ(old->queryNative(notBytewise).rows[0][0].toInteger(), 0);
+        old->executeNative(QStringLiteral(
+            "ALTER TABLE tjian_jguo_zjian ALTER COLUMN tjhao TYPE tj_varchar COLLATE chinese_prc_ci_as;"
+            " ALTER TABLE tjian_dy_djdan ALTER COLUMN tjhao TYPE tj_varchar COLLATE chinese_prc_ci_as;"
+            " INSERT INTO tjian_dy_djdan(tjhao) VALUES ('3-7');"
+            " CREATE OR REPLACE FUNCTION tj_support_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 2 $$"));
+        ASSERT_EQ(old->queryNative(notBytewise).rows[0][0].toInteger(), 2);
+    }
+    auto c = server.connect();
+    EXPECT_EQ(c->queryNative(notBytewise).rows[0][0].toInteger(), 0);
+    EXPECT_EQ(c->scalar(QStringLiteral("select count(*) from tjian_dy_djdan where tjhao = '3-7'")).toInteger(), 1);
+    EXPECT_EQ(c->queryNative(QStringLiteral("select tj_support_version()")).rows[0][0].toInteger(),
+              tj::db::PgConnection::supportVersion());
 }
 
 // ---------------------------------------------------------------- defaults

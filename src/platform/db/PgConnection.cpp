@@ -274,13 +274,22 @@ void PgConnection::Impl::selectInto(const TsqlStep& step)
     p.add(Value(table));
     p.finish();
     Result r(PQexecParams(conn,
-                          "SELECT a.attname FROM pg_attribute a WHERE a.attrelid = to_regclass($1) AND a.attnum > 0"
-                          " AND a.atttypid IN ('text'::regtype, 'varchar'::regtype, 'bpchar'::regtype, 'unknown'::regtype)",
+                          "SELECT a.attname, a.atttypid = 'tj_varchar'::regtype FROM pg_attribute a"
+                          " WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND a.atttypid IN"
+                          " ('text'::regtype, 'varchar'::regtype, 'bpchar'::regtype, 'unknown'::regtype, 'tj_varchar'::regtype)",
                           1, p.types.data(), p.values.data(), p.lengths.data(), p.formats.data(), 0));
     if (failed(r.get()))
         throw error(r.get());
-    for (int i = 0; i < PQntuples(r.get()); ++i)
-        alter << QStringLiteral("ALTER COLUMN %1 TYPE tj_varchar").arg(quoteIdent(QString::fromUtf8(PQgetvalue(r.get(), i, 0))));
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        // Text of the table type keeps its collation, unless its name asks
+        // for another (an examination number made from other text).
+        const QString column = QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+        const QString collation = TsqlDialect::postgresCollation(column);
+        if (*PQgetvalue(r.get(), i, 1) == 't' && collation.isEmpty())
+            continue;
+        alter << QStringLiteral("ALTER COLUMN %1 TYPE tj_varchar%2")
+                     .arg(quoteIdent(column), collation.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + collation);
+    }
     if (!alter.isEmpty())
         simple(QStringLiteral("ALTER TABLE %1 %2").arg(table, alter.join(QStringLiteral(", "))), true, &step);
     const Result filled = simple(QStringLiteral("INSERT INTO %1 %2").arg(table, step.sql), true, &step);

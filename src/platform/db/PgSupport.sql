@@ -9,7 +9,7 @@
 -- created only when missing or replaced in place. Raise the number in
 -- tj_support_version() with every change.
 
-CREATE OR REPLACE FUNCTION tj_support_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 2 $$;
+CREATE OR REPLACE FUNCTION tj_support_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 3 $$;
 
 -- Text compares as Chinese_PRC_CI_AS: case and width ignored, Chinese in GBK
 -- (pinyin) order. A case-insensitive collation cannot be deterministic.
@@ -598,4 +598,24 @@ $$;
 -- round(float, n) as the server has it (PostgreSQL rounds exact numbers only).
 CREATE OR REPLACE FUNCTION round(v double precision, n integer) RETURNS double precision LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT round(v::numeric, n)::double precision
+$$;
+
+-- Examination numbers (tjhao columns) compare byte-wise: the program gives
+-- every column of that name the collation "C" when it makes a table. A
+-- database made before that has its tables' columns changed here (their
+-- indexes are rebuilt; the rows stay as they are).
+DO $$
+DECLARE
+    t record;
+BEGIN
+    FOR t IN
+        SELECT c.relname, format_type(a.atttypid, a.atttypmod) AS typ
+        FROM pg_attribute a
+        JOIN pg_class c ON c.oid = a.attrelid
+        WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r' AND a.attname = 'tjhao'
+          AND NOT a.attisdropped AND a.attcollation <> 'pg_catalog."C"'::regcollation
+    LOOP
+        EXECUTE format('ALTER TABLE %I ALTER COLUMN tjhao TYPE %s COLLATE "C"', t.relname, t.typ);
+    END LOOP;
+END
 $$;

@@ -646,6 +646,11 @@ QStringList TsqlDialect::splitBatches(const QString& script)
     return batches;
 }
 
+QString TsqlDialect::postgresCollation(const QString& column)
+{
+    return column.compare(QLatin1String("tjhao"), Qt::CaseInsensitive) == 0 ? QStringLiteral("\"C\"") : QString();
+}
+
 QString TsqlDialect::datePart(const QString& part)
 {
     const QString p = part.toLower();

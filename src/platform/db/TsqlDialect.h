@@ -88,6 +88,16 @@ public:
     // PostgreSQL database has it under this name in lower case).
     static constexpr const char* Collation = "Chinese_PRC_CI_AS";
 
+    // The collation a PostgreSQL column of this name gets beyond its type's
+    // own, or "" for none. Examination numbers (tjhao) are a unit id, a
+    // hyphen and a number: byte order ("C") compares and sorts every such
+    // text as the case-insensitive collation does, and the server hashes,
+    // joins and indexes them at the speed of plain bytes, where the
+    // case-insensitive collation makes a sort key for every value. Every
+    // column of that name, in tables and working tables alike, gets it, so
+    // that two of them always compare under the same collation.
+    static QString postgresCollation(const QString& column);
+
     // The canonical name of a date part of dateadd, datediff and datepart
     // ("yy" and "yyyy" give "year", "dd" gives "day", ...); other text is
     // returned in lower case.

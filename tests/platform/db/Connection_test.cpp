@@ -155,6 +155,43 @@ TEST_F(ConnectionTest, RepeatedStatementsReusePreparedStatements)
     EXPECT_LE(db->scalar(QStringLiteral("select count(*) from pg_prepared_statements")).toInteger(), StatementCache::Limit + 5);
 }
 
+// Examination numbers in a table, in a working table and in copies made by
+// select ... into (one taken over, one made from other text) are compared
+// with each other, trailing blanks ignored, and sorted as text; the other
+// text columns still ignore case.
+TEST_F(ConnectionTest, ExaminationNumbersOfTablesWorkingTablesAndCopiesCompareAlike)
+{
+    db->execute(QStringLiteral("CREATE TABLE [v] ([id] [int] IDENTITY (1, 1) NOT NULL, [tjhao] [varchar] (50) COLLATE Chinese_PRC_CI_AS NULL)"));
+    db->execute(QStringLiteral("CREATE TABLE [#w] ([tjhao] [varchar] (50) COLLATE Chinese_PRC_CI_AS NULL, [mcheng] [varchar] (20) NULL)"));
+    for (const char* n : {"1-2", "1-10", "0-5"})
+        db->execute(SqlText::format("insert into v(tjhao) values('%s')", QString::fromLatin1(n)));
+    db->execute(QStringLiteral("insert into #w(tjhao, mcheng) values('1-10 ', 'AB')"));
+    db->execute(QStringLiteral("insert into #w(tjhao, mcheng) values('0-5', 'cd')"));
+    db->execute(QStringLiteral("select tjhao into #kept from v where id < 3"));
+    db->execute(QStringLiteral("select '1-' + convert(varchar(10), id + 8) as tjhao into #made from v"));
+
+    auto column = [this](const QString& sql) {
+        QStringList out;
+        for (const auto& row : db->query(sql).rows)
+            out << row[0].toString();
+        return out.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(column(QStringLiteral("select a.tjhao from v a inner join #w b on b.tjhao = a.tjhao order by a.tjhao")),
+              QStringLiteral("0-5,1-10"));
+    EXPECT_EQ(column(QStringLiteral("select tjhao from v where tjhao in (select tjhao from #kept) order by tjhao")),
+              QStringLiteral("1-10,1-2"));
+    EXPECT_EQ(column(QStringLiteral("select m.tjhao from #made m inner join v a on a.tjhao = m.tjhao "
+                                    "left join #w b on b.tjhao = m.tjhao order by m.tjhao")),
+              QStringLiteral("1-10"));
+    EXPECT_EQ(column(QStringLiteral("select tjhao from v where tjhao = '1-2  ' or tjhao between '0' and '0-9'")),
+              QStringLiteral("1-2,0-5"));
+    EXPECT_EQ(column(QStringLiteral("select tjhao from #w where mcheng = 'ab' and tjhao like '1-1%'")), QStringLiteral("1-10 "));
+    // Other text of another length in bytes that the collation finds equal.
+    db->execute(QStringLiteral("insert into #w(tjhao, mcheng) values('9-9', 'ＡＢ')"));
+    EXPECT_EQ(column(QStringLiteral("select b.tjhao from #w a inner join #w b on b.mcheng = a.mcheng where a.tjhao = '1-10' order by b.tjhao")),
+              QStringLiteral("1-10 ,9-9"));
+}
+
 }  // namespace
 
 // Statements whose answer is not needed may wait for the next round trip
