@@ -111,6 +111,14 @@ void PgConnection::Impl::prepareStep(const TsqlStep& step, PgPrepared& prepared)
     static const QRegularExpression rangeOfValues(QStringLiteral("\\bbetween\\s+\\$\\d|[<>]=?\\s*\\$\\d|\\$\\d+\\s*[<>]"),
                                                   QRegularExpression::CaseInsensitiveOption);
     prepared.customPlan = rangeOfValues.match(step.sql).hasMatch();
+    if (!step.keyOrderTable.isEmpty()) {
+        QStringList keys;
+        for (const ColumnInfo& c : tableColumns(step.keyOrderTable))
+            if (c.primaryKey)
+                keys << step.keyOrderQualifier + QLatin1Char('.') + quoteIdent(c.name);
+        if (!keys.isEmpty())
+            prepared.text += QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
+    }
     if (!step.isInsert)
         return;
     // An INSERT into a table with an identity gives the number of rows and

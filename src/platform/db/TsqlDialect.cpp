@@ -236,6 +236,57 @@ Tokens rewriteUpdateFrom(const Tokens& ts, int fromAt)
     return out;
 }
 
+// PostgreSQL gives the rows of a select in the order they lie in the
+// table, and an update moves a row to the end; the server's tables are
+// clustered on their primary key and give them in key order (a list of a
+// dictionary stays as it was after a row is changed). A select of one
+// permanent table with no order of its own (no ORDER BY, GROUP BY,
+// DISTINCT, TOP, UNION, join or aggregate) is marked, so that the
+// connection orders it by the table's key. Working tables are left alone:
+// they have no clustered key.
+void markKeyOrder(const Tokens& ts, TsqlStep& step)
+{
+    const int n = int(ts.size());
+    int depth = 0;
+    int from = -1;
+    for (int i = 1; i < n; ++i) {
+        const Token& t = ts[i];
+        if (t.isPunct("(") || t.isPunct(")")) {
+            depth += t.isPunct("(") ? 1 : -1;
+            continue;
+        }
+        if (from < 0) {
+            if (t.isAny({"count", "count_big", "sum", "avg", "min", "max", "stdev", "stdevp", "var", "varp", "grouping"})
+                && i + 1 < n && ts[i + 1].isPunct("("))
+                return;
+            if (depth == 0 && t.isAny({"top", "distinct"}))
+                return;
+            if (depth == 0 && t.is("from"))
+                from = i;
+            continue;
+        }
+        if (depth == 0 && (t.isAny({"order", "group", "having", "union", "except", "intersect", "join", "option", "for"}) || t.isPunct(",")))
+            return;
+    }
+    if (from < 0 || from + 1 >= n || !ts[from + 1].isName())
+        return;
+    const QString table = TsqlDialect::tableName(ts[from + 1].text);
+    if (table.startsWith(QLatin1Char('#')))
+        return;
+    QString qualifier = table;
+    int k = from + 2;
+    if (k < n && ts[k].is("as"))
+        ++k;
+    if (k < n && isPlainName(ts[k]) && !ts[k].isAny({"with", "full", "for", "option"}))
+        qualifier = ts[k++].text;
+    if (k + 1 < n && ts[k].is("with") && ts[k + 1].isPunct("("))
+        k = matchParen(ts, k + 1) + 1;
+    if (k > 0 && k < n && !ts[k].is("where"))
+        return;
+    step.keyOrderTable = table;
+    step.keyOrderQualifier = quoteName(Target::Postgres, qualifier);
+}
+
 // PostgreSQL names a computed column "?column?"; SQL Server leaves it
 // without a name and SQLite names it by its text. Computed columns of the
 // outermost select list are named by their T-SQL text, so that a data set
@@ -541,8 +592,10 @@ void translateStatement(Target target, Tokens ts, TsqlProgram& prog)
             }
         }
         step.returnsRows = true;
-        if (pg)
+        if (pg) {
             nameComputedColumns(ts);
+            markKeyOrder(ts, step);
+        }
     } else if (first.isPunct("(") || first.is("with") || first.is("values")) {
         step.returnsRows = true;
     } else {

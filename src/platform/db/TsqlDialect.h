@@ -52,6 +52,12 @@ struct TsqlStep {
     bool returnsRows = false;  // a SELECT (or another statement that yields columns)
     bool ddl = false;          // the step changes the schema (CREATE, DROP, ALTER, COMMENT)
     QStringList insertColumns;  // an INSERT's column list, as written (empty when it names none)
+    // PostgreSQL: a select of one table with no order of its own, which the
+    // connection orders by the table's primary key (as the server's
+    // clustered key gives the rows); the qualifier is the table's alias or
+    // name, as the statement's text has it.
+    QString keyOrderTable;
+    QString keyOrderQualifier;
     // PostgreSQL: the meaning of $1, $2 ... in `sql`, in order. SQLite keeps
     // ?N and ? in the text and binds them by name and position.
     std::vector<TsqlParam> params;

@@ -192,6 +192,37 @@ TEST_F(ConnectionTest, ExaminationNumbersOfTablesWorkingTablesAndCopiesCompareAl
               QStringLiteral("1-10 ,9-9"));
 }
 
+// A list read without an order of its own comes in the order of the
+// table's key, also after a row was changed (the server moves a changed row
+// to the end of its table); statements with an order, a grouping or a join
+// of their own keep it and still run.
+TEST_F(ConnectionTest, APlainListKeepsTheKeyOrderAfterARowIsChanged)
+{
+    for (const char* v : {"a", "b", "c"})
+        db->execute(SqlText::format("insert into t(v) values('%s')", QString::fromLatin1(v)));
+    db->execute(QStringLiteral("update t set v = 'a2' where id = 1"));
+    db->execute(QStringLiteral("update t set v = 'b2' where id = 2"));
+    auto ids = [this](const QString& sql) {
+        QStringList out;
+        for (const auto& row : db->query(sql).rows)
+            out << row[0].toString();
+        return out.join(QLatin1Char(','));
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"select * from t", "1,2,3"},
+        {"select id, v from [dbo].[t] x with (nolock) where x.id > 0", "1,2,3"},
+        {"select id from t as x where v <> 'c' or x.id = 3", "1,2,3"},
+        {"select id from t order by id desc", "3,2,1"},
+        {"select count(*) from t", "3"},
+        {"select distinct len(v) / 100 from t", "0"},
+        {"select max(id) from t where id < 3", "2"},
+        {"select a.id from t a inner join t b on b.id = 4 - a.id order by b.id", "3,2,1"},
+        {"select id from t where id = 2 union select 1", "1,2"},
+    };
+    for (const auto& [sql, expected] : cases)
+        EXPECT_EQ(ids(QString::fromUtf8(sql)), QString::fromLatin1(expected)) << sql;
+}
+
 }  // namespace
 
 // Statements whose answer is not needed may wait for the next round trip
