@@ -278,8 +278,9 @@ TEST(SchemaScript, ServerDatabaseMatchesTheEmbeddedTemplate)
 }
 
 // A server database made by an earlier version of the program (examination
-// numbers under the case-insensitive collation) is brought up to date by the
-// first workstation that opens it, its rows kept.
+// numbers under the case-insensitive collation, a CHECK constraint per text
+// width) is brought up to date by the first workstation that opens it, its
+// rows kept and its widths still checked.
 TEST(SchemaScript, AServerDatabaseOfAnEarlierVersionIsBroughtUpToDateWhenOpened)
 {
     if (!tj::test::onServer())
@@ -294,9 +295,12 @@ TEST(SchemaScript, AServerDatabaseOfAnEarlierVersionIsBroughtUpToDateWhenOpened)
         auto old = server.connect(o);
         EXPECT_EQ(old->queryNative(notBytewise).rows[0][0].toInteger(), 0);
         old->executeNative(QStringLiteral(
-            "ALTER TABLE tjian_jguo_zjian ALTER COLUMN tjhao TYPE tj_varchar COLLATE chinese_prc_ci_as;"
+            "DROP TRIGGER zz_tj_width ON tjian_jguo_zjian; DROP TRIGGER zz_tj_width ON tjian_dy_djdan;"
+            " ALTER TABLE tjian_jguo_zjian ALTER COLUMN tjhao TYPE tj_varchar COLLATE chinese_prc_ci_as;"
             " ALTER TABLE tjian_dy_djdan ALTER COLUMN tjhao TYPE tj_varchar COLLATE chinese_prc_ci_as;"
             " INSERT INTO tjian_dy_djdan(tjhao) VALUES ('3-7');"
+            " DROP TRIGGER zz_tj_width ON tjian_dwei;"
+            " ALTER TABLE tjian_dwei ADD CHECK (octet_length(bzhu) <= 200 OR tj_width(bzhu, 200, 0, 'tjian_dwei', 'bzhu'));"
             " CREATE OR REPLACE FUNCTION tj_support_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 2 $$"));
         ASSERT_EQ(old->queryNative(notBytewise).rows[0][0].toInteger(), 2);
     }
@@ -305,6 +309,17 @@ TEST(SchemaScript, AServerDatabaseOfAnEarlierVersionIsBroughtUpToDateWhenOpened)
     EXPECT_EQ(c->scalar(QStringLiteral("select count(*) from tjian_dy_djdan where tjhao = '3-7'")).toInteger(), 1);
     EXPECT_EQ(c->queryNative(QStringLiteral("select tj_support_version()")).rows[0][0].toInteger(),
               tj::db::PgConnection::supportVersion());
+    EXPECT_EQ(c->queryNative(QStringLiteral("select count(*) from pg_constraint where pg_get_constraintdef(oid) like '%tj_width(%'"))
+                  .rows[0][0].toInteger(),
+              0);
+    c->execute(QStringLiteral("insert into tjian_dwei(mcheng, bzhu) values('单位', '备注')"));
+    try {
+        c->execute(SqlText::format("update tjian_dwei set bzhu = '%s' where mcheng = '单位'", QString(101, QChar(0x957F))));
+        ADD_FAILURE() << "a remark of 202 bytes was stored";
+    } catch (const tj::db::SqlError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("String or binary data would be truncated in table 'tjian_dwei', column 'bzhu'."));
+    }
+    EXPECT_EQ(c->scalar(QStringLiteral("select bzhu from tjian_dwei where mcheng = '单位'")).toString(), QStringLiteral("备注"));
 }
 
 // ---------------------------------------------------------------- defaults

@@ -9,7 +9,7 @@
 -- created only when missing or replaced in place. Raise the number in
 -- tj_support_version() with every change.
 
-CREATE OR REPLACE FUNCTION tj_support_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 3 $$;
+CREATE OR REPLACE FUNCTION tj_support_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 4 $$;
 
 -- Text compares as Chinese_PRC_CI_AS: case and width ignored, Chinese in GBK
 -- (pinyin) order. A case-insensitive collation cannot be deterministic.
@@ -428,6 +428,45 @@ BEGIN
 END
 $$;
 
+-- The widths of a table's varchar(n) and nvarchar(n) columns (kept in the
+-- columns' comments) are checked by one trigger per table, which fires
+-- before a row is written and only when one of those columns is: a CHECK
+-- constraint per column would be read anew from the catalogue by every
+-- statement that writes the table, and tested on every update, also of a
+-- counter or a flag. Text whose UTF-8 fits fits in GBK and in characters
+-- too, so only longer text is measured. The trigger is named to fire after
+-- the table's own BEFORE triggers, as a CHECK is tested after them. Called
+-- when a table is made, and again whenever its columns change.
+CREATE OR REPLACE FUNCTION tj_width_trigger(tbl regclass) RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+    name text;
+    fn text;
+    body text := '';
+    cols text := '';
+    c record;
+BEGIN
+    SELECT relname, format('%I.%I', relnamespace::regnamespace::text, 'tj_width_' || relname) INTO name, fn
+    FROM pg_class WHERE oid = tbl;
+    FOR c IN
+        SELECT a.attname, substring(d.description FROM '\((\d+)\)$') AS width, (d.description LIKE 'n%')::int AS chars
+        FROM pg_attribute a
+        JOIN pg_description d ON d.objoid = a.attrelid AND d.classoid = 'pg_class'::regclass AND d.objsubid = a.attnum
+        WHERE a.attrelid = tbl AND a.attnum > 0 AND NOT a.attisdropped AND d.description ~ '^\w+\(\d+\)$'
+        ORDER BY a.attnum
+    LOOP
+        body := body || format('IF octet_length(NEW.%1$I) > %2$s THEN PERFORM tj_width(NEW.%1$I, %2$s, %3$s, %4$L, %5$L); END IF; ',
+                               c.attname, c.width, c.chars, name, c.attname);
+        cols := cols || CASE WHEN cols = '' THEN '' ELSE ', ' END || quote_ident(c.attname);
+    END LOOP;
+    EXECUTE format('DROP TRIGGER IF EXISTS zz_tj_width ON %s', tbl);
+    IF cols = '' THEN
+        RETURN;
+    END IF;
+    EXECUTE format('CREATE OR REPLACE FUNCTION %s() RETURNS trigger LANGUAGE plpgsql AS %L', fn, 'BEGIN ' || body || 'RETURN NEW; END');
+    EXECUTE format('CREATE TRIGGER zz_tj_width BEFORE INSERT OR UPDATE OF %s ON %s FOR EACH ROW EXECUTE FUNCTION %s()', cols, tbl, fn);
+END
+$$;
+
 -- len(): characters without the trailing blanks.
 CREATE OR REPLACE FUNCTION tj_len(v text) RETURNS integer LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT char_length(rtrim(v, ' '))
@@ -615,7 +654,32 @@ BEGIN
         WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r' AND a.attname = 'tjhao'
           AND NOT a.attisdropped AND a.attcollation <> 'pg_catalog."C"'::regcollation
     LOOP
+        -- (a trigger that names the column is made again around the change)
+        EXECUTE format('DROP TRIGGER IF EXISTS zz_tj_width ON %I', t.relname);
         EXECUTE format('ALTER TABLE %I ALTER COLUMN tjhao TYPE %s COLLATE "C"', t.relname, t.typ);
+        PERFORM tj_width_trigger(t.relname::regclass);
+    END LOOP;
+END
+$$;
+
+-- Widths: a database made before the trigger has a CHECK constraint per
+-- column; they give way to the table's trigger.
+DO $$
+DECLARE
+    t record;
+    c record;
+BEGIN
+    FOR t IN
+        SELECT DISTINCT conrelid::regclass AS tbl
+        FROM pg_constraint
+        WHERE contype = 'c' AND connamespace = current_schema()::regnamespace AND pg_get_constraintdef(oid) LIKE '%tj_width(%'
+    LOOP
+        FOR c IN
+            SELECT conname FROM pg_constraint WHERE conrelid = t.tbl AND contype = 'c' AND pg_get_constraintdef(oid) LIKE '%tj_width(%'
+        LOOP
+            EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', t.tbl, c.conname);
+        END LOOP;
+        PERFORM tj_width_trigger(t.tbl);
     END LOOP;
 END
 $$;

@@ -517,8 +517,11 @@ void translateStatement(Target target, Tokens ts, TsqlProgram& prog)
                 TsqlStep s;
                 s.ddl = true;
                 s.sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(target, table), renderColumn(target, c, table, false));
-                for (const QString& comment : columnComments(target, c, table))
+                const QStringList comments = columnComments(target, c, table);
+                for (const QString& comment : comments)
                     s.sql += QStringLiteral("; ") + comment;
+                if (!comments.isEmpty())
+                    s.sql += QStringLiteral("; ") + widthTriggerStatement(table);
                 prog.steps.push_back(s);
             }
             return;

@@ -105,9 +105,12 @@ ColumnDef parseColumn(Target target, const Tokens& ts, int a, int b, const QStri
 // keep its declared type (column comments) after it.
 QString renderColumn(Target target, const ColumnDef& c, const QString& table, bool asPrimaryKey);
 QStringList columnComments(Target target, const ColumnDef& c, const QString& table);
+// PostgreSQL: the statement that (re)makes the trigger checking the widths
+// the column comments of the table declare.
+QString widthTriggerStatement(const QString& table);
 // CREATE TABLE whose name is the token at nameAt: for SQLite the table and
-// its normalisation triggers, for PostgreSQL the table and its column
-// comments.
+// its normalisation triggers, for PostgreSQL the table, its column
+// comments and its width trigger.
 void translateCreateTable(Target target, const Tokens& ts, int nameAt, TsqlProgram& prog);
 
 // ---- PostgreSQL (TsqlPostgres.cpp) ------------------------------------------
