@@ -7,6 +7,10 @@
 //                                 prints both times and their ratio; with a
 //                                 PostgreSQL server (BenchServer.h) also the
 //                                 same batch through RegisterVisits on it
+//   TJ_ANALYZE_FIRST=1          the server's statistics are gathered
+//                                 before the batch: the tables it writes are
+//                                 empty by them, and its statements are
+//                                 first planned for empty tables
 //   registration_bench --stress   two processes at once, each registering
 //                                 200 staff of one unit and 200 individuals;
 //                                 prints visits, distinct numbers, failures
@@ -116,6 +120,8 @@ private:
 Timing layerRun(db::Connection& c)
 {
     const Catalogue cat = buildDatabase(c, BatchSize, 0);
+    if (qEnvironmentVariableIsSet("TJ_ANALYZE_FIRST") && dynamic_cast<db::PgConnection*>(&c))
+        c.executeNative(QStringLiteral("ANALYZE"));
     const auto load = registration::LoadPackageItems(c, cat.packageId);
     registration::SpreadPackagePrice(c, registration::WorkingTable::Group, load.packagePrice, load.totals.received,
                                      load.totals.itemPrice);

@@ -198,10 +198,8 @@ int PgConnection::Impl::runStep(const TsqlStep& step, PgPrepared& prepared, cons
         }
     }
     for (int attempt = 0; !prepared.customPlan; ++attempt) {
-        QByteArray& name = prepared.names[p.signature];
-        const bool prepare = name.isEmpty();
-        if (prepare)
-            name = newStatementName();
+        bool prepare = false;
+        const QByteArray name = statementName(prepared, p.signature, prepare);
         try {
             r = extended(name, prepare, text, p, &step);
             break;
@@ -357,7 +355,7 @@ void PgConnection::Impl::prepareShape(CompiledStatement& c, const std::vector<Va
         }
         if (protect)
             simple(QString::fromLatin1(ReleaseSavepoint), false);
-        prepared->names.insert(p.signature, name);
+        prepared->names[p.signature].name = name;
         c.prepared[i] = std::move(prepared);
     }
 }

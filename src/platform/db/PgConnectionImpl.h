@@ -2,6 +2,7 @@
 // state and the ways it talks to the server.
 #pragma once
 
+
 #include "platform/db/BusyWait.h"
 #include "platform/db/PgConnection.h"
 #include "platform/db/PgErrors.h"
@@ -15,6 +16,7 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,7 +38,21 @@ using Result = std::unique_ptr<PGresult, ResultDeleter>;
 // kind of parameters, and for an INSERT into a table with an identity the
 // form that also gives the new identity.
 struct PgPrepared : PreparedStep {
-    QHash<QByteArray, QByteArray> names;
+    // The server's prepared statement per signature of parameter types.
+    // The server keeps the plan it makes for any values (after five runs
+    // planned with the values given), and that plan fits the tables as they
+    // were: a batch writing thousands of rows in one transaction, or a new
+    // centre's first days, outgrow it, and a plan that reads a table of a
+    // few rows whole then reads thousands of rows for every statement. So
+    // a statement is prepared again after 8 runs, then after 16 more, 32
+    // more ... (twice as many each time): its plan follows the tables as
+    // they grow, for a handful of plans in a day.
+    struct Named {
+        QByteArray name;
+        int runs = 0;
+        int replanAt = 8;
+    };
+    QHash<QByteArray, Named> names;
     QString text;              // the statement as prepared
     bool givesIdentity = false;
     QString identityColumn;    // the identity column an INSERT names itself
@@ -344,6 +360,25 @@ struct PgConnection::Impl {
     }
 
     QByteArray newStatementName() { return "tj_" + QByteArray::number(++statementNumber); }
+
+    // The prepared statement that runs `prepared` with parameters of this
+    // signature, made again when its runs call for a new plan; `prepare`
+    // says that the name is new and must be prepared with this run.
+    QByteArray statementName(PgPrepared& prepared, const QByteArray& signature, bool& prepare)
+    {
+        PgPrepared::Named& n = prepared.names[signature];
+        if (!n.name.isEmpty() && ++n.runs >= n.replanAt) {
+            const QByteArray old = n.name;
+            n.name.clear();
+            n.runs = 0;
+            n.replanAt = std::min(n.replanAt * 2, 1 << 24);
+            simple(QStringLiteral("DEALLOCATE %1").arg(QString::fromLatin1(old)), false);
+        }
+        prepare = n.name.isEmpty();
+        if (prepare)
+            n.name = newStatementName();
+        return n.name;
+    }
 
     void clearCache()
     {

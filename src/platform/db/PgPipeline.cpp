@@ -222,11 +222,7 @@ void PgConnection::Impl::executeDeferred(const QString& sql)
     q.params = q.owned.get();
     q.params->finish();
     if (!prepared.customPlan) {
-        QByteArray& name = prepared.names[q.params->signature];
-        q.prepare = name.isEmpty();
-        if (q.prepare)
-            name = newStatementName();
-        q.name = name;
+        q.name = statementName(prepared, q.params->signature, q.prepare);
     }
     q.text = prepared.text.toUtf8();
     // No savepoint: a refusal rolls the transaction back whole, which is

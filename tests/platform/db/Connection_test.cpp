@@ -223,6 +223,30 @@ TEST_F(ConnectionTest, APlainListKeepsTheKeyOrderAfterARowIsChanged)
         EXPECT_EQ(ids(QString::fromUtf8(sql)), QString::fromLatin1(expected)) << sql;
 }
 
+// A statement first run while its table was nearly empty (and the server's
+// statistics said so) gets a new plan as the table grows inside one long
+// transaction, instead of reading the whole table at every run.
+TEST_F(ConnectionTest, AStatementIsPlannedAgainAsItsTableGrows)
+{
+    if (embedded())
+        GTEST_SKIP() << "the server's plans for prepared statements";
+    db->execute(QStringLiteral("CREATE TABLE [g] ([id] [int] IDENTITY (1, 1) NOT NULL, [k] [varchar] (20) NULL, "
+                               "CONSTRAINT [PK_g] PRIMARY KEY CLUSTERED ([id]))"));
+    db->execute(QStringLiteral("CREATE INDEX [ix_g_k] ON [g]([k])"));
+    db->executeNative(QStringLiteral("ANALYZE g"));
+    Transaction tr(*db);
+    for (int i = 0; i < 400; ++i) {
+        for (int j = 0; j < 10; ++j)
+            db->executeDeferred(SqlText::format("insert into g(k) values('k%d')", i * 10 + j));
+        EXPECT_EQ(db->scalar(SqlText::format("select count(*) from g where k = 'k%d'", i * 10)).toInteger(), 1);
+    }
+    // Reading the table whole at every run would read 800,000 rows.
+    EXPECT_LT(db->queryNative(QStringLiteral("select coalesce(seq_tup_read, 0) from pg_stat_xact_user_tables where relname = 'g'"))
+                  .rows[0][0].toInteger(),
+              100000);
+    tr.commit();
+}
+
 }  // namespace
 
 // Statements whose answer is not needed may wait for the next round trip
