@@ -20,6 +20,15 @@ protected:
         db->execute(QStringLiteral("CREATE TABLE [t] ([id] [int] IDENTITY (1, 1) NOT NULL, [v] [varchar] (10) NULL,"
                                    " CONSTRAINT [PK_t] PRIMARY KEY CLUSTERED ([id]))"));
     }
+
+    // The first column of a statement's rows, in their order, joined by commas.
+    QString column(const QString& sql)
+    {
+        QStringList out;
+        for (const auto& row : db->query(sql).rows)
+            out << row[0].toString();
+        return out.join(QLatin1Char(','));
+    }
 };
 
 TEST_F(ConnectionTest, RollbackLeavesTheDatabaseAsItWas)
@@ -170,12 +179,6 @@ TEST_F(ConnectionTest, ExaminationNumbersOfTablesWorkingTablesAndCopiesCompareAl
     db->execute(QStringLiteral("select tjhao into #kept from v where id < 3"));
     db->execute(QStringLiteral("select '1-' + convert(varchar(10), id + 8) as tjhao into #made from v"));
 
-    auto column = [this](const QString& sql) {
-        QStringList out;
-        for (const auto& row : db->query(sql).rows)
-            out << row[0].toString();
-        return out.join(QLatin1Char(','));
-    };
     EXPECT_EQ(column(QStringLiteral("select a.tjhao from v a inner join #w b on b.tjhao = a.tjhao order by a.tjhao")),
               QStringLiteral("0-5,1-10"));
     EXPECT_EQ(column(QStringLiteral("select tjhao from v where tjhao in (select tjhao from #kept) order by tjhao")),
@@ -202,12 +205,6 @@ TEST_F(ConnectionTest, APlainListKeepsTheKeyOrderAfterARowIsChanged)
         db->execute(SqlText::format("insert into t(v) values('%s')", QString::fromLatin1(v)));
     db->execute(QStringLiteral("update t set v = 'a2' where id = 1"));
     db->execute(QStringLiteral("update t set v = 'b2' where id = 2"));
-    auto ids = [this](const QString& sql) {
-        QStringList out;
-        for (const auto& row : db->query(sql).rows)
-            out << row[0].toString();
-        return out.join(QLatin1Char(','));
-    };
     const std::pair<const char*, const char*> cases[] = {
         {"select * from t", "1,2,3"},
         {"select id, v from [dbo].[t] x with (nolock) where x.id > 0", "1,2,3"},
@@ -220,7 +217,7 @@ TEST_F(ConnectionTest, APlainListKeepsTheKeyOrderAfterARowIsChanged)
         {"select id from t where id = 2 union select 1", "1,2"},
     };
     for (const auto& [sql, expected] : cases)
-        EXPECT_EQ(ids(QString::fromUtf8(sql)), QString::fromLatin1(expected)) << sql;
+        EXPECT_EQ(column(QString::fromUtf8(sql)), QString::fromLatin1(expected)) << sql;
 }
 
 // A statement first run while its table was nearly empty (and the server's
