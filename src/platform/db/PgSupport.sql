@@ -434,7 +434,9 @@ $$;
 -- constraint per column would be read anew from the catalogue by every
 -- statement that writes the table, and tested on every update, also of a
 -- counter or a flag. Text whose UTF-8 fits fits in GBK and in characters
--- too, so only longer text is measured. The trigger is named to fire after
+-- too, so only longer text is measured: the trigger's condition passes a
+-- row whose text is short without calling the function (a third of the
+-- cost of writing a result row). The trigger is named to fire after
 -- the table's own BEFORE triggers, as a CHECK is tested after them. Called
 -- when a table is made, and again whenever its columns change.
 CREATE OR REPLACE FUNCTION tj_width_trigger(tbl regclass) RETURNS void LANGUAGE plpgsql AS $$
@@ -443,6 +445,7 @@ DECLARE
     fn text;
     body text := '';
     cols text := '';
+    long text := '';
     c record;
 BEGIN
     SELECT relname, format('%I.%I', relnamespace::regnamespace::text, 'tj_width_' || relname) INTO name, fn
@@ -457,13 +460,15 @@ BEGIN
         body := body || format('IF octet_length(NEW.%1$I) > %2$s THEN PERFORM tj_width(NEW.%1$I, %2$s, %3$s, %4$L, %5$L); END IF; ',
                                c.attname, c.width, c.chars, name, c.attname);
         cols := cols || CASE WHEN cols = '' THEN '' ELSE ', ' END || quote_ident(c.attname);
+        long := long || CASE WHEN long = '' THEN '' ELSE ' OR ' END || format('octet_length(NEW.%I) > %s', c.attname, c.width);
     END LOOP;
     EXECUTE format('DROP TRIGGER IF EXISTS zz_tj_width ON %s', tbl);
     IF cols = '' THEN
         RETURN;
     END IF;
     EXECUTE format('CREATE OR REPLACE FUNCTION %s() RETURNS trigger LANGUAGE plpgsql AS %L', fn, 'BEGIN ' || body || 'RETURN NEW; END');
-    EXECUTE format('CREATE TRIGGER zz_tj_width BEFORE INSERT OR UPDATE OF %s ON %s FOR EACH ROW EXECUTE FUNCTION %s()', cols, tbl, fn);
+    EXECUTE format('CREATE TRIGGER zz_tj_width BEFORE INSERT OR UPDATE OF %s ON %s FOR EACH ROW WHEN (%s) EXECUTE FUNCTION %s()',
+                   cols, tbl, long, fn);
 END
 $$;
 
