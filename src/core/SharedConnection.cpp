@@ -105,6 +105,7 @@ void SharedConnection::executeDeferred(const QString& sql)
     target().executeDeferred(sql);
     noteWorkingTables(sql, true);
 }
+void SharedConnection::reserveIdentities(const QString& table, int count) { target().reserveIdentities(table, count); }
 db::ResultSet SharedConnection::query(const QString& sql) { return target().query(sql); }
 bool SharedConnection::exists(const QString& sql) { return target().exists(sql); }
 std::vector<db::StatementResult> SharedConnection::executeBatch(const QString& sql)

@@ -30,6 +30,7 @@ public:
     int execute(const QString& sql) override;
     int execute(const QString& sql, const std::vector<db::Value>& params) override;
     void executeDeferred(const QString& sql) override;
+    void reserveIdentities(const QString& table, int count) override;
     db::ResultSet query(const QString& sql) override;
     db::ResultSet query(const QString& sql, const std::vector<db::Value>& params) override;
     bool exists(const QString& sql) override;

@@ -145,55 +145,70 @@ QStringList registerPlan(db::Connection& c, const Plan& p)
             if (!found.contains(personId))
                 throw Refusal(SqlText::format("档案号 %d 不存在！", personId));
     }
+    // A server takes the visits' identities ahead, before the counter is
+    // locked: each visit is then held back with the person's other
+    // statements, and the counter stays locked for a few round trips
+    // whatever the size of the batch.
+    c.reserveIdentities(QStringLiteral("tjian_sfei_main"), int(p.personIds.size()));
     counter.lock();
     // The counter is read once: it stays locked by this transaction, and the
     // numbers of a batch follow one another from there.
     int lastIssued = counter.read();
-    for (const int personId : p.personIds) {
-        const int sequence = ++lastIssued;
-        const QString number = ExamNumber{p.unitId, sequence}.text();
+    const int firstSequence = lastIssued + 1;
+    try {
+        for (const int personId : p.personIds) {
+            const int sequence = ++lastIssued;
+            const QString number = ExamNumber{p.unitId, sequence}.text();
 
-        try {
             if (p.kind == Kind::Individual)
-                c.execute(SqlText::format(InsertVisitByTextSql, number, QString::number(personId), p.categoryId, jzlxing,
-                                          jzbzhi, jzsjian, p.packageId, p.op.id, p.op.name, t, zoneId));
+                c.executeDeferred(SqlText::format(InsertVisitByTextSql, number, QString::number(personId), p.categoryId, jzlxing,
+                                                  jzbzhi, jzsjian, p.packageId, p.op.id, p.op.name, t, zoneId));
             else
-                c.execute(SqlText::format(InsertVisitSql, number, personId, p.categoryId, jzlxing, jzbzhi, jzsjian,
-                                          p.packageId, p.op.id, p.op.name, t, zoneId));
-        } catch (const db::SqlError& e) {
-            // Refused by the unique number index: the counter is behind the
-            // numbers issued (set back by hand, or restored from an old copy).
-            if (e.kind() == db::SqlError::Kind::Constraint
-                && c.exists(SqlText::format("select * from tjian_sfei_main where tjhao='%s' ", number)))
-                throw Refusal(NumberTakenMessage(c, ExamNumber{p.unitId, sequence}));
-            throw;
+                c.executeDeferred(SqlText::format(InsertVisitSql, number, personId, p.categoryId, jzlxing, jzbzhi, jzsjian,
+                                                  p.packageId, p.op.id, p.op.name, t, zoneId));
+
+            // A server that answers a separate SCOPE_IDENTITY() with NULL (it
+            // counts the scope per batch) still knows the insert's identity
+            // through the connection. Charge lines hanging on visit 0 would be
+            // lost, so no id at all refuses the press.
+            qint64 visitId = c.scalar(QStringLiteral("SELECT SCOPE_IDENTITY()")).toInteger();
+            if (visitId <= 0)
+                visitId = c.lastIdentity().toInteger();
+            if (visitId <= 0)
+                throw Refusal(QStringLiteral("无法取得新收费记录的编号！"));
+
+            // The rest of the person's statements need no answer: on a server
+            // they go with the next person's visit or with the commit,
+            // and any error among them still fails the press as a whole.
+            c.executeDeferred(SqlText::format(p.kind == Kind::Individual ? InsertChargesIndividualSql : InsertChargesGroupSql,
+                                              visitId));
+            c.executeDeferred(SqlText::format("delete from tjian_jguo where tjhao='%s' ", number));
+            c.executeDeferred(SqlText::format(InsertResultRowsSql, number));
+            counter.write(sequence);
+            if (p.kind == Kind::Individual)
+                c.executeDeferred(SqlText::format("update tjian_ryuan set djbzhi=1 where id=%s ", QString::number(personId)));
+            else
+                c.executeDeferred(SqlText::format("update tjian_ryuan set djbzhi=1 where id=%d ", personId));
+            numbers << number;
         }
-
-        // A server that answers a separate SCOPE_IDENTITY() with NULL (it
-        // counts the scope per batch) still knows the insert's identity
-        // through the connection. Charge lines hanging on visit 0 would be
-        // lost, so no id at all refuses the press.
-        qint64 visitId = c.scalar(QStringLiteral("SELECT SCOPE_IDENTITY()")).toInteger();
-        if (visitId <= 0)
-            visitId = c.lastIdentity().toInteger();
-        if (visitId <= 0)
-            throw Refusal(QStringLiteral("无法取得新收费记录的编号！"));
-
-        // The rest of the person's statements need no answer: on a server
-        // they go with the next person's visit or with the commit,
-        // and any error among them still fails the press as a whole.
-        c.executeDeferred(SqlText::format(p.kind == Kind::Individual ? InsertChargesIndividualSql : InsertChargesGroupSql,
-                                          visitId));
-        c.executeDeferred(SqlText::format("delete from tjian_jguo where tjhao='%s' ", number));
-        c.executeDeferred(SqlText::format(InsertResultRowsSql, number));
-        counter.write(sequence);
-        if (p.kind == Kind::Individual)
-            c.executeDeferred(SqlText::format("update tjian_ryuan set djbzhi=1 where id=%s ", QString::number(personId)));
-        else
-            c.executeDeferred(SqlText::format("update tjian_ryuan set djbzhi=1 where id=%d ", personId));
-        numbers << number;
+        tx.commit();
+    } catch (const db::SqlError& e) {
+        // Refused by the unique number index (the visit's statement may have
+        // been held back until a later one): the counter is behind the
+        // numbers issued (set back by hand, or restored from an old copy).
+        // Asked with the press rolled back, so that only other visits count.
+        if (e.kind() == db::SqlError::Kind::Constraint) {
+            try {
+                tx.rollback();
+            } catch (const db::SqlError&) {
+            }
+            for (int sequence = firstSequence; sequence <= lastIssued; ++sequence)
+                if (c.exists(SqlText::format("select * from tjian_sfei_main where tjhao='%s' ",
+                                             ExamNumber{p.unitId, sequence}.text())))
+                    throw Refusal(NumberTakenMessage(c, ExamNumber{p.unitId, sequence}));
+        }
+        throw;
     }
-    tx.commit();
     return numbers;
 }
 

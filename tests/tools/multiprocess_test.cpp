@@ -94,14 +94,25 @@ public:
     int execute(const QString& sql) override
     {
         const int n = SharedConnection::execute(sql);
+        afterStatement(sql);
+        return n;
+    }
+    void executeDeferred(const QString& sql) override
+    {
+        SharedConnection::executeDeferred(sql);
+        afterStatement(sql);
+    }
+    using SharedConnection::execute;
+
+private:
+    void afterStatement(const QString& sql)
+    {
         if (batch == pauseInBatch && sql.startsWith(QLatin1String("insert into tjian_sfei_main")) && ++visitsInBatch == 2) {
             std::printf("writing\n");
             std::fflush(stdout);
             QThread::msleep(3000);
         }
-        return n;
     }
-    using SharedConnection::execute;
 };
 
 }  // namespace

@@ -130,6 +130,14 @@ public:
     // transaction is rolled back whole. Outside a transaction, and on the
     // other backends, it is execute().
     virtual void executeDeferred(const QString& sql) { execute(sql); }
+    // Inside a transaction, before `count` single-row inserts into `table`
+    // that the caller sends with executeDeferred() and whose identities it
+    // reads: a server backend takes the identities from the table's
+    // numbering at once (one round trip), so that each insert can be held
+    // back and SCOPE_IDENTITY() answered without waiting for it. Identities
+    // not used by the end of the transaction are not given again, as those
+    // of rolled-back inserts are not. Elsewhere it does nothing.
+    virtual void reserveIdentities(const QString& table, int count) {}
     // The rows of the statement's result set (the last statement of a batch
     // that returns columns).
     virtual ResultSet query(const QString& sql) = 0;

@@ -135,6 +135,16 @@ void PgConnection::Impl::prepareStep(const TsqlStep& step, PgPrepared& prepared)
     for (const QString& c : step.insertColumns)
         if (c.compare(identity, Qt::CaseInsensitive) == 0)
             prepared.identityColumn = identity;
+    // "insert into t (a, b) values ($1, $2)", one row of plain values: the
+    // form that names the identity too, for an identity taken ahead.
+    static const QRegularExpression singleRow(QStringLiteral("^(insert into \\S+ \\()([^()]*)(\\) values \\()([^()]*)\\)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const auto m = singleRow.match(step.sql);
+    if (prepared.identityColumn.isEmpty() && m.hasMatch())
+        prepared.textWithIdentity = QStringLiteral("%1%2, %3%4$%5, %6)")
+                                        .arg(m.captured(1), col, m.captured(2), m.captured(3))
+                                        .arg(step.params.size() + 1)
+                                        .arg(m.captured(4));
 }
 
 Params PgConnection::Impl::stepParams(const TsqlStep& step, const std::vector<Value>* values, bool numbered)
@@ -155,7 +165,8 @@ Params PgConnection::Impl::stepParams(const TsqlStep& step, const std::vector<Va
             p.add((*values)[size_t(param.index)]);
             break;
         case TsqlParam::Kind::Identity:
-            flushHeldStatements();  // an insert held back gives the identity
+            if (!identityKnown())
+                flushHeldStatements();  // an insert held back gives the identity
             p.add(identity);
             break;
         case TsqlParam::Kind::RowCount:
@@ -176,7 +187,8 @@ int PgConnection::Impl::runStep(const TsqlStep& step, PgPrepared& prepared, cons
         prepareStep(step, prepared);
     Params p = stepParams(step, values, numbered);
     if (prepared.identityOnly) {
-        flushHeldStatements();  // an insert held back gives the identity
+        if (!identityKnown())
+            flushHeldStatements();  // an insert held back gives the identity
         *hasRows = true;
         if (rows) {
             rows->columns = QStringList{prepared.identityName};
@@ -523,9 +535,14 @@ void PgConnection::executeDeferred(const QString& sql)
     d->executeDeferred(sql);
 }
 
+void PgConnection::reserveIdentities(const QString& table, int count)
+{
+    d->reserveIdentities(table, count);
+}
+
 Value PgConnection::lastIdentity()
 {
-    if (d->conn)
+    if (d->conn && !d->identityKnown())
         d->flushHeldStatements();
     return d->identity;
 }

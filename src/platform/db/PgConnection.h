@@ -49,6 +49,7 @@ public:
 
     // Held back until the next statement or commit (one round trip).
     void executeDeferred(const QString& sql) override;
+    void reserveIdentities(const QString& table, int count) override;
 
     void beginTransaction() override;
     void commit() override;

@@ -17,6 +17,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -65,6 +66,10 @@ struct PgPrepared : PreparedStep {
     // made for any period guesses a short one, and reads a year as if it
     // were a day.
     bool customPlan = false;
+    // A single-row INSERT into a table with an identity, naming the
+    // identity column too, with its value as the last parameter: the form
+    // sent when the identity was taken ahead. Empty for other statements.
+    QString textWithIdentity;
 };
 
 inline QString quoteIdent(const QString& name)
@@ -322,6 +327,7 @@ struct PgConnection::Impl {
         Params* params = nullptr;       // those, or the caller's
         PgPrepared* prepared = nullptr;  // of the statement cache (flushed before the cache is cleared)
         std::optional<TsqlStep> step;    // for the error's wording
+        std::optional<qint64> reservedIdentity;  // an insert given an identity taken ahead (reserveIdentities)
     };
     std::vector<Queued> pending;
     // Whether the error last raised came from a statement held back.
@@ -338,6 +344,20 @@ struct PgConnection::Impl {
     // BEGIN, may wait for the next statement).
     void flushHeldStatements();
     void executeDeferred(const QString& sql);
+    // Identities taken ahead for the current transaction, per table (lower
+    // case), in the order they are to be used.
+    QHash<QString, std::deque<qint64>> reservedIdentities;
+    void reserveIdentities(const QString& table, int count);
+    // Whether the identity the connection holds is the one the statements
+    // held back would give: the last insert among them was given its
+    // identity ahead.
+    bool identityKnown() const
+    {
+        for (auto it = pending.rbegin(); it != pending.rend(); ++it)
+            if (it->step && it->step->isInsert)
+                return it->reservedIdentity.has_value();
+        return true;
+    }
     void begin();
     void commit();
     void rollback();

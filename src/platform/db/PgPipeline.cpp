@@ -125,6 +125,13 @@ PgConnection::Impl::Result PgConnection::Impl::pipeline(std::vector<Queued>& ite
 
 void PgConnection::Impl::heldBackDone(const Queued& q, const PGresult* r)
 {
+    if (q.reservedIdentity) {
+        identity = Value(*q.reservedIdentity);
+        const int n = changedRows(r);
+        if (n >= 0)
+            lastChanges = n;
+        return;
+    }
     if (q.prepared && q.prepared->givesIdentity) {
         const int n = int(QByteArray(PQgetvalue(r, 0, 0)).toLongLong());
         identity = (n > 0 && !PQgetisnull(r, 0, 1)) ? Value(QByteArray(PQgetvalue(r, 0, 1)).toLongLong()) : Value();
@@ -220,18 +227,54 @@ void PgConnection::Impl::executeDeferred(const QString& sql)
     Queued q;
     q.owned = std::make_unique<Params>(stepParams(steps[0], plan.bound(), true));
     q.params = q.owned.get();
+    // An insert whose identity was taken ahead names it (one more parameter,
+    // so a prepared statement of its own) and gives it at once.
+    auto reserved = reservedIdentities.find(steps[0].table.toLower());
+    const bool withIdentity = !prepared.textWithIdentity.isEmpty() && reserved != reservedIdentities.end() && !reserved->empty();
+    if (withIdentity) {
+        q.reservedIdentity = reserved->front();
+        reserved->pop_front();
+        q.params->add(Value(*q.reservedIdentity));
+    }
     q.params->finish();
     if (!prepared.customPlan) {
         q.name = statementName(prepared, q.params->signature, q.prepare);
     }
-    q.text = prepared.text.toUtf8();
+    q.text = (withIdentity ? prepared.textWithIdentity : prepared.text).toUtf8();
     // No savepoint: a refusal rolls the transaction back whole, which is
     // what the caller does on any error, and thousands of subtransactions
     // in a long batch would cost the server more than the statements.
     q.protect = false;
     q.prepared = &prepared;
     q.step = steps[0];
+    // Given after anything above that sent what was held back, whose
+    // answers set the identity of their own inserts.
+    if (withIdentity) {
+        identity = Value(*q.reservedIdentity);
+        lastChanges = 1;
+    }
     pending.push_back(std::move(q));
+}
+
+void PgConnection::Impl::reserveIdentities(const QString& table, int count)
+{
+    requireOpen();
+    if (depth == 0 || count <= 0)
+        return;
+    QString column;
+    for (const ColumnInfo& c : tableColumns(table))
+        if (c.identity)
+            column = c.name;
+    if (column.isEmpty())
+        return;
+    const QString name = TsqlDialect::tableName(table).toLower();
+    const Result r = simple(QStringLiteral("SELECT nextval(pg_get_serial_sequence(%1, %2)) FROM generate_series(1, %3)")
+                                .arg(quoteLiteral(quoteIdent(name)), quoteLiteral(column.toLower()))
+                                .arg(count),
+                            false);
+    std::deque<qint64>& ids = reservedIdentities[name];
+    for (int i = 0; r && i < PQntuples(r.get()); ++i)
+        ids.push_back(QByteArray(PQgetvalue(r.get(), i, 0)).toLongLong());
 }
 
 void PgConnection::Impl::begin()
@@ -241,6 +284,7 @@ void PgConnection::Impl::begin()
         Queued b;
         b.command = BeginCommand;
         pending.push_back(std::move(b));
+        reservedIdentities.clear();
     }
     ++depth;
 }
@@ -255,6 +299,7 @@ void PgConnection::Impl::commit()
         return;
     }
     depth = 0;  // a failed COMMIT ends the transaction too
+    reservedIdentities.clear();
     if (pending.size() == 1 && pending.front().command == BeginCommand) {
         pending.clear();  // nothing was sent: there is nothing to commit
         return;
@@ -286,6 +331,7 @@ void PgConnection::Impl::rollback()
         throw SqlError(QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
     depth = 0;
     columns.clear();
+    reservedIdentities.clear();
     // With BEGIN still held back nothing of the transaction reached the server.
     const bool sent = pending.empty() || pending.front().command != BeginCommand;
     pending.clear();

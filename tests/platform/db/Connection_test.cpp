@@ -307,3 +307,50 @@ TEST_F(ConnectionTest, HeldBackStatementsAreSeenRefusedAndRolledBackAsIfRunAtOnc
     db->commit();
     EXPECT_EQ(cell(QStringLiteral("select count(*) from t")), QStringLiteral("154"));
 }
+
+// Identities taken ahead for held-back inserts: SCOPE_IDENTITY() gives each
+// insert's own at once, the rows keep them, inserts beyond those taken get
+// theirs as usual, and a refused insert still fails the press as a whole
+// (on the server only at the commit: it was not waited for).
+TEST_F(ConnectionTest, IdentitiesTakenAheadAreThoseTheRowsGet)
+{
+    // More inserts than identities taken, and than a statement runs before
+    // it is prepared again; each followed by inserts into another table,
+    // as a visit is by its charge lines.
+    db->execute(QStringLiteral("CREATE TABLE [u] ([id] [int] IDENTITY (1, 1) NOT NULL, [tid] [int] NULL)"));
+    db->beginTransaction();
+    db->reserveIdentities(QStringLiteral("t"), 10);
+    QStringList given, values;
+    for (int i = 0; i < 12; ++i) {
+        db->executeDeferred(SqlText::format("insert into t(v) values('%d')", i));
+        given << db->scalar(QStringLiteral("SELECT SCOPE_IDENTITY()")).toString();
+        db->executeDeferred(SqlText::format("update t set v = v + '+' where id = %s", given.back()));
+        db->executeDeferred(SqlText::format("insert into u(tid) select id from t where id <= %s", given.back()));
+        values << QString::number(i) + QLatin1Char('+');
+    }
+    db->commit();
+    EXPECT_EQ(column(QStringLiteral("select id from t order by id")), given.join(QLatin1Char(',')));
+    EXPECT_EQ(column(QStringLiteral("select v from t order by id")), values.join(QLatin1Char(',')));
+
+    {
+        Transaction tr(*db);
+        db->reserveIdentities(QStringLiteral("t"), 1);
+        const QString refused = QStringLiteral("insert into t(v) values('much too long')");
+        if (embedded()) {
+            EXPECT_THROW(db->executeDeferred(refused), SqlError);
+        } else {
+            db->executeDeferred(refused);
+            qint64 id = 0;
+            EXPECT_NO_THROW(id = db->scalar(QStringLiteral("SELECT SCOPE_IDENTITY()")).toInteger())
+                << "the identity taken ahead is given without waiting for the insert";
+            EXPECT_GT(id, given.back().toLongLong());
+            try {
+                tr.commit();
+                ADD_FAILURE() << "the refused insert was not reported";
+            } catch (const SqlError& e) {
+                EXPECT_EQ(e.kind(), SqlError::Kind::Truncation) << e.message().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(cell(QStringLiteral("select count(*) from t")), QStringLiteral("12"));
+}
