@@ -564,11 +564,11 @@ YearSummary GenerateYear(db::Connection& c, const YearOptions& o)
             const std::vector<int>& doctors = cat.doctorsOf[ksid];
             const int doctor = doctors.empty() ? cat.chiefDoctors.front() : doctors[std::size_t(v.id) % doctors.size()];
             c.executeDeferred(SqlText::format("insert into tjian_jguo_xjie(ksid, tjhao, xjie, xjysid, xjysheng, xjsjian, wcbzhi) "
-                                      "values(%d, '%s', '%s', %d, '%s', '%s', 1)",
-                                      ksid, v.tjhao, f.text, doctor, cat.userNames.value(doctor), timeText(at)));
+                                              "values(%d, '%s', '%s', %d, '%s', '%s', 1)",
+                                              ksid, v.tjhao, f.text, doctor, cat.userNames.value(doctor), timeText(at)));
             for (const QString& d : f.diagnosisTexts()) {
-                c.executeDeferred(SqlText::format("insert into tjian_jguo_zdjlun(ksid, tjhao, zyzduan) values(%d, '%s', '%s')", ksid,
-                                          v.tjhao, d));
+                c.executeDeferred(SqlText::format("insert into tjian_jguo_zdjlun(ksid, tjhao, zyzduan) values(%d, '%s', '%s')",
+                                                  ksid, v.tjhao, d));
                 ++sum.diagnoses;
                 if (!diagnoses.contains(d))
                     diagnoses << d;
@@ -588,13 +588,13 @@ YearSummary GenerateYear(db::Connection& c, const YearOptions& o)
             advice << QStringLiteral("本次体检未见明显异常，请保持健康的生活方式，定期体检。");
         const int chief = cat.chiefDoctors[std::size_t(v.id) % cat.chiefDoctors.size()];
         c.executeDeferred(SqlText::format("insert into tjian_jguo_zjian(tjhao, tjzjie, zjjyi, zjysid, zjysheng, zjlrsjian) "
-                                  "values('%s', '%s', '%s', %d, '%s', '%s')",
-                                  v.tjhao, summaries.join(QLatin1Char('\n')), advice.join(QLatin1Char('\n')), chief,
-                                  cat.userNames.value(chief), timeText(chiefAt)));
+                                          "values('%s', '%s', '%s', %d, '%s', '%s')",
+                                          v.tjhao, summaries.join(QLatin1Char('\n')), advice.join(QLatin1Char('\n')), chief,
+                                          cat.userNames.value(chief), timeText(chiefAt)));
         c.executeDeferred(SqlText::format("update tjian_sfei_main set zjbzhi=1, tjztai='检完' where tjhao='%s' ", v.tjhao));
         c.executeDeferred(SqlText::format("update tjian_ryuan set djbzhi=0 where id in (select ryid from tjian_sfei_main where "
-                                  "tjhao='%s') ",
-                                  v.tjhao));
+                                          "tjhao='%s') ",
+                                          v.tjhao));
         ++sum.completed;
     }
     t->commit();

@@ -165,8 +165,7 @@ Params PgConnection::Impl::stepParams(const TsqlStep& step, const std::vector<Va
             p.add((*values)[size_t(param.index)]);
             break;
         case TsqlParam::Kind::Identity:
-            if (!identityKnown())
-                flushHeldStatements();  // an insert held back gives the identity
+            settleIdentity();
             p.add(identity);
             break;
         case TsqlParam::Kind::RowCount:
@@ -185,10 +184,8 @@ int PgConnection::Impl::runStep(const TsqlStep& step, PgPrepared& prepared, cons
 {
     if (prepared.text.isEmpty())
         prepareStep(step, prepared);
-    Params p = stepParams(step, values, numbered);
+    Params p = stepParams(step, values, numbered);  // settles the identity it names
     if (prepared.identityOnly) {
-        if (!identityKnown())
-            flushHeldStatements();  // an insert held back gives the identity
         *hasRows = true;
         if (rows) {
             rows->columns = QStringList{prepared.identityName};
@@ -542,8 +539,8 @@ void PgConnection::reserveIdentities(const QString& table, int count)
 
 Value PgConnection::lastIdentity()
 {
-    if (d->conn && !d->identityKnown())
-        d->flushHeldStatements();
+    if (d->conn)
+        d->settleIdentity();
     return d->identity;
 }
 

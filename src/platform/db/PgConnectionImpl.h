@@ -348,15 +348,17 @@ struct PgConnection::Impl {
     // case), in the order they are to be used.
     QHash<QString, std::deque<qint64>> reservedIdentities;
     void reserveIdentities(const QString& table, int count);
-    // Whether the identity the connection holds is the one the statements
-    // held back would give: the last insert among them was given its
-    // identity ahead.
-    bool identityKnown() const
+    // Makes the identity the connection holds the one of the last insert:
+    // sends what is held back, unless the last insert among it was given
+    // its identity ahead (the identity is then already that one).
+    void settleIdentity()
     {
         for (auto it = pending.rbegin(); it != pending.rend(); ++it)
-            if (it->step && it->step->isInsert)
-                return it->reservedIdentity.has_value();
-        return true;
+            if (it->step && it->step->isInsert) {
+                if (!it->reservedIdentity)
+                    flushHeldStatements();
+                return;
+            }
     }
     void begin();
     void commit();
