@@ -52,24 +52,28 @@ bool CombinedItemWorkload::Search()
 namespace {
 // The examined combined items of the range's current visits, counted in
 // different visits: all of them, one doctor's rows (rowFilter "a.tjysid=%d
-// and ") or one department's items (itemFilter "where c.ksid=%d "). The
-// visits are counted per combined item from the different (visit, combined
-// item) pairs first: the pairs come visit by visit in the order of the
-// registration time index and of the result rows' index, so their
-// distinctness costs no sorting, and only the pairs, not the year's result
-// rows, are grouped. A combined item's id is unique, so its group holds the
-// same visits as one by department, id and name would. The department's
-// filter is applied to the few grouped lines: put on the result rows it
-// would lead the database to read all of the department's rows of every
-// year through the combined-item index and look up each one's visit.
+// and ") or one department's items (itemFilter "where c.ksid=%d "). An
+// examination number belongs to one visit (its index is unique), so the
+// different visits of a combined item are its different numbers among the
+// examined result rows of the range's visits. The (number, combined item)
+// pairs are taken from the result rows' index on (tjhao, jcbzhi, zhxmid),
+// which holds them in order: for a day the few visits of the range lead
+// into that index; for a year the server walks the index once beside the
+// visits in number order, and the pairs need neither sorting nor a hash
+// table of the year's result rows. Only the pairs are grouped. A combined
+// item's id is unique, so its group holds the same visits as one by
+// department, id and name would. The department's filter is applied to the
+// few grouped lines: put on the result rows it would lead the database to
+// read all of the department's rows of every year through the combined-item
+// index and look up each one's visit.
 QString workloadStatement(const QString& columns, const QString& rowFilter, const QString& itemFilter,
                           const QString& order, const QString& b, const QString& e)
 {
     return SqlText::format(
         "select %sc.id, c.mcheng, x.rci,   c.sfjge as sfjge, c.sfjge*x.rci as sfje,   c.hsjge as hsjge, "
-        "c.hsjge*x.rci as hsje from (select y.zhxmid, count(*) as rci from (select distinct b.sfsjian, b.id, a.zhxmid "
-        "from tjian_jguo a   inner join tjian_sfei_main b on b.tjhao=a.tjhao where a.jcbzhi=1 and b.zxbzhi=0 and "
-        "%sb.sfsjian between '%s' and '%s') y group by y.zhxmid) x   inner join tjian_zhxmu_main c on c.id=x.zhxmid "
+        "c.hsjge*x.rci as hsje from (select y.zhxmid, count(*) as rci from (select distinct a.tjhao, a.zhxmid "
+        "from tjian_jguo a where %sa.jcbzhi=1 and a.tjhao in (select b.tjhao from tjian_sfei_main b where b.zxbzhi=0 "
+        "and b.sfsjian between '%s' and '%s')) y group by y.zhxmid) x   inner join tjian_zhxmu_main c on c.id=x.zhxmid "
         "%sorder by %s ",
         columns, rowFilter, b, e, itemFilter, order);
 }
