@@ -31,6 +31,7 @@ std::vector<ColumnInfo> PgConnection::Impl::tableColumns(const QString& tableTex
     auto it = columns.constFind(table);
     if (it != columns.constEnd())
         return it.value();
+    dropSetAside();
     flushPending();  // the catalogue is read inside the transaction, after what it made
     static const char* const sql =
         "SELECT a.attname, t.typname, a.attnotnull, a.attidentity <> '', col_description(a.attrelid, a.attnum),"
@@ -276,6 +277,60 @@ void PgConnection::Impl::truncate(const TsqlStep& step)
     simple(sql, true, &step);
 }
 
+bool PgConnection::Impl::reuseWorkingTable(const TsqlStep& step)
+{
+    const QString key = step.table.toLower();
+    if (depth > 0 || !key.startsWith(QLatin1Char('#')))
+        return false;
+    if (step.sql.startsWith(QLatin1String("DROP TABLE ")) && madeTables.contains(key)) {
+        if (setAside == key && !step.sql.startsWith(QLatin1String("DROP TABLE IF EXISTS ")))
+            return false;  // dropped twice: the second drop is refused, as the server refuses it
+        dropSetAside();
+        setAside = key;
+        return true;
+    }
+    if (setAside == key && step.sql.startsWith(QLatin1String("CREATE TEMP TABLE ")) && madeTables.value(key) == step.sql) {
+        setAside.clear();
+        TsqlStep empty;
+        empty.kind = TsqlStep::Kind::Truncate;
+        empty.table = step.table;
+        truncate(empty);
+        return true;
+    }
+    return false;
+}
+
+void PgConnection::Impl::dropSetAside()
+{
+    if (setAside.isEmpty())
+        return;
+    const QString key = setAside;
+    setAside.clear();
+    madeTables.remove(key);
+    columns.remove(key);
+    // Sent on its own, before anything held back: a BEGIN that waits in
+    // the queue came after the drop.
+    const QByteArray sql = QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteIdent(key)).toUtf8();
+    Result r(PQexec(conn, sql.constData()));
+    if (failed(r.get()))
+        throw error(r.get());
+}
+
+void PgConnection::Impl::afterDdl(const TsqlStep& step, bool ran)
+{
+    const QString key = step.table.toLower();
+    if (key.isEmpty()) {
+        // A step whose table is not known may have changed any.
+        columns.clear();
+        madeTables.clear();
+        return;
+    }
+    columns.remove(key);
+    madeTables.remove(key);
+    if (ran && depth == 0 && key.startsWith(QLatin1Char('#')) && step.sql.startsWith(QLatin1String("CREATE TEMP TABLE ")))
+        madeTables.insert(key, step.sql);
+}
+
 void PgConnection::Impl::selectInto(const TsqlStep& step)
 {
     // The new table takes the select's columns; text columns get the text
@@ -283,7 +338,7 @@ void PgConnection::Impl::selectInto(const TsqlStep& step)
     const QString table = quoteIdent(step.table);
     const bool temp = step.table.startsWith(QLatin1Char('#'));
     simple(QStringLiteral("CREATE %1TABLE %2 AS %3 WITH NO DATA").arg(temp ? QStringLiteral("TEMP ") : QString(), table, step.sql), true, &step);
-    columns.clear();
+    afterDdl(step, false);
     QStringList alter;
     Params p;
     p.add(Value(table));
@@ -394,13 +449,15 @@ int PgConnection::Impl::runProgram(CompiledStatement& c, const std::vector<Value
             break;
         }
         if (step.ddl) {
+            if (reuseWorkingTable(step))
+                continue;
             try {
                 simple(step.sql, true, &step);
             } catch (...) {
-                columns.clear();
+                afterDdl(step, false);
                 throw;
             }
-            columns.clear();
+            afterDdl(step, true);
             continue;
         }
         if (!c.prepared[i])
@@ -498,6 +555,8 @@ void PgConnection::close()
         return;
     d->cache.clear();
     d->columns.clear();
+    d->madeTables.clear();
+    d->setAside.clear();
     d->pending.clear();
     d->depth = 0;
     d->timeGeneration = -1;
@@ -547,6 +606,7 @@ Value PgConnection::lastIdentity()
 void PgConnection::executeNative(const QString& sql)
 {
     d->columns.clear();
+    d->madeTables.clear();
     d->simple(sql);
 }
 

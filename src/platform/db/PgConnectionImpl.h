@@ -249,6 +249,7 @@ struct PgConnection::Impl {
     Result simple(const QString& sql, bool guard = true, const TsqlStep* step = nullptr)
     {
         requireOpen();
+        dropSetAside();
         flushPending();
         syncClock();
         const bool protect = guard && depth > 0;
@@ -418,6 +419,24 @@ struct PgConnection::Impl {
                 bool* hasRows);
     void selectInto(const TsqlStep& step);
     void truncate(const TsqlStep& step);
+
+    // ---- working tables made again (PgConnection.cpp) ----
+    // A window makes its working table afresh with the drop-and-create
+    // idiom, often many times a day. On the server each making writes the
+    // catalogue (the table, its columns, its identity's sequence, its width
+    // trigger) and makes every workstation's catalogue larger. A table this
+    // connection made outside a transaction, dropped and at once made again
+    // by the same statement, is emptied instead (its identity started
+    // again): the drop is set aside, and carried out before anything else
+    // reaches the server.
+    QHash<QString, QString> madeTables;  // working table (lower case) -> the statement that made it
+    QString setAside;                    // the working table whose drop waits
+    // Runs a DDL step; true when it was set aside or answered by emptying.
+    bool reuseWorkingTable(const TsqlStep& step);
+    // Carries out the drop that waits, if any.
+    void dropSetAside();
+    // After a DDL step: what the connection knew of its table is forgotten.
+    void afterDdl(const TsqlStep& step, bool ran);
     void prepareStep(const TsqlStep& step, PgPrepared& prepared);
     // Prepares each step of a numbered shape before any of it runs, so that
     // a shape the server refuses (error state "tj-shape") can still run as

@@ -22,6 +22,7 @@ constexpr size_t MaxHeldBack = 64;
 PgConnection::Impl::Result PgConnection::Impl::pipeline(std::vector<Queued>& items)
 {
     requireOpen();
+    dropSetAside();
     errorFromHeldBack = false;
     const StatementScope scope(*this);
     if (!PQenterPipelineMode(conn))

@@ -381,6 +381,7 @@ void translateCreateTable(Target target, const Tokens& ts, int nameAt, TsqlProgr
         parts << tableConstraints;
         TsqlStep create;
         create.ddl = true;
+        create.table = def.name;
         create.sql = QStringLiteral("CREATE %1TABLE %2 (%3)")
                          .arg(def.temp ? QStringLiteral("TEMP ") : QString(), quoteName(target, def.name), parts.join(QStringLiteral(", ")));
         for (const QString& c : comments)
@@ -412,6 +413,7 @@ void translateCreateTable(Target target, const Tokens& ts, int nameAt, TsqlProgr
 
     TsqlStep create;
     create.ddl = true;
+    create.table = def.name;
     create.sql = QStringLiteral("CREATE %1TABLE %2 (%3)")
                      .arg(def.temp ? QStringLiteral("TEMP ") : QString(), quoteName(def.name), parts.join(QStringLiteral(", ")));
     prog.steps.push_back(create);

@@ -409,6 +409,8 @@ void translateStatement(Target target, Tokens ts, TsqlProgram& prog)
         TsqlStep s;
         s.ddl = true;
         s.sql = QStringLiteral("DROP %1 IF EXISTS %2").arg(kind, quoteName(target, name));
+        if (kind == QLatin1String("TABLE"))
+            s.table = name;
         prog.steps.push_back(s);
         return;
     }
@@ -429,12 +431,14 @@ void translateStatement(Target target, Tokens ts, TsqlProgram& prog)
                 continue;
             if (ts[1].is("index") && i + 2 < n && ts[i + 1].isPunct("."))
                 i += 2;  // table.index
-            names << quoteName(target, TsqlDialect::tableName(ts[i].text));
+            names << TsqlDialect::tableName(ts[i].text);
         }
         for (const QString& nm : names) {
             TsqlStep s;
             s.ddl = true;
-            s.sql = QStringLiteral("DROP %1 %2%3").arg(ts[1].text.toUpper(), ifExists, nm);
+            s.sql = QStringLiteral("DROP %1 %2%3").arg(ts[1].text.toUpper(), ifExists, quoteName(target, nm));
+            if (ts[1].is("table"))
+                s.table = nm;
             prog.steps.push_back(s);
         }
         return;
@@ -491,6 +495,7 @@ void translateStatement(Target target, Tokens ts, TsqlProgram& prog)
             s.sql = QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
                         .arg(unique ? QStringLiteral("UNIQUE ") : QString(), temp ? QStringLiteral("temp.") : QString(),
                              quoteName(target, index), quoteName(target, table), cols.join(QStringLiteral(", ")));
+            s.table = table;
             prog.steps.push_back(s);
             return;
         }
@@ -517,6 +522,7 @@ void translateStatement(Target target, Tokens ts, TsqlProgram& prog)
                 TsqlStep s;
                 s.ddl = true;
                 s.sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(target, table), renderColumn(target, c, table, false));
+                s.table = table;
                 const QStringList comments = columnComments(target, c, table);
                 for (const QString& comment : comments)
                     s.sql += QStringLiteral("; ") + comment;

@@ -47,7 +47,8 @@ struct TsqlStep {
     };
     Kind kind = Kind::Sql;
     QString sql;
-    QString table;          // SelectInto / Truncate target; Sql: the table an INSERT writes to
+    QString table;          // SelectInto / Truncate target; Sql: the table an INSERT writes to;
+                            // DDL: the one table it creates, drops, alters or indexes (empty: others)
     bool isInsert = false;  // an INSERT: the identity it produces becomes SCOPE_IDENTITY()
     bool returnsRows = false;  // a SELECT (or another statement that yields columns)
     bool ddl = false;          // the step changes the schema (CREATE, DROP, ALTER, COMMENT)

@@ -244,6 +244,66 @@ TEST_F(ConnectionTest, AStatementIsPlannedAgainAsItsTableGrows)
     tr.commit();
 }
 
+// A window makes its working table again with the drop-and-create idiom
+// many times a day; whatever the server does to make that cheap, the table
+// made again is empty, its identity starts at 1, another definition gives
+// other columns, and a dropped table is gone, also when the making was
+// rolled back.
+TEST_F(ConnectionTest, AWorkingTableMadeAgainIsANewTable)
+{
+    const QString drop = QStringLiteral("if exists (select * from tempdb.dbo.sysobjects where id = object_id(N'tempdb.dbo.[#w]')) "
+                                        "drop table [dbo].[#w] ");
+    const QString make = QStringLiteral("CREATE TABLE [#w] ([id] [int] IDENTITY (1, 1) NOT NULL, [v] [varchar] (4) NULL)");
+    const auto rows = [&] { return column(QStringLiteral("select cast(id as varchar(10)) + ':' + v from #w order by id")); };
+    const auto gone = [&] {
+        EXPECT_THROW(db->query(QStringLiteral("select * from #w")), SqlError);
+    };
+    const auto oid = [&] {
+        return embedded() ? 0 : db->queryNative(QStringLiteral("select to_regclass('\"#w\"')::oid")).rows[0][0].toInteger();
+    };
+
+    db->execute(drop);
+    db->execute(make);
+    db->execute(QStringLiteral("insert into #w(v) values('a')"));
+    db->execute(QStringLiteral("insert into #w(v) values('b')"));
+    const qint64 first = oid();
+    db->execute(drop);
+    db->execute(make);
+    EXPECT_EQ(rows(), QString());
+    db->execute(QStringLiteral("insert into #w(v) values('c')"));
+    EXPECT_EQ(rows(), QStringLiteral("1:c"));
+    EXPECT_THROW(db->execute(QStringLiteral("insert into #w(v) values('abcde')")), SqlError);  // still its width
+    if (!embedded()) {
+        EXPECT_EQ(oid(), first) << "the server's catalogue is not written again";
+    }
+
+    db->execute(drop);
+    gone();
+    db->execute(make);
+    EXPECT_EQ(rows(), QString());
+
+    db->execute(drop);
+    db->execute(QStringLiteral("CREATE TABLE [#w] ([id] [int] IDENTITY (1, 1) NOT NULL, [v] [varchar] (4) NULL, [n] [int] NULL)"));
+    db->execute(QStringLiteral("insert into #w(v, n) values('d', 5)"));
+    EXPECT_EQ(column(QStringLiteral("select n from #w")), QStringLiteral("5"));
+
+    db->execute(drop);
+    db->execute(make);
+    db->execute(drop);
+    {
+        Transaction tr(*db);
+        db->execute(make);
+        db->execute(QStringLiteral("insert into #w(v) values('e')"));
+        tr.rollback();
+    }
+    gone();
+
+    db->execute(make);
+    db->execute(QStringLiteral("drop table #w"));
+    EXPECT_THROW(db->execute(QStringLiteral("drop table #w")), SqlError);
+    gone();
+}
+
 }  // namespace
 
 // Statements whose answer is not needed may wait for the next round trip
