@@ -63,7 +63,10 @@ QString TFPrint_DwRTjlCxun::Statement(const std::vector<QDate>& days, const QStr
     // thousand rows in a year instead of one per visit), then spread over one
     // column per day. A time after 23:59:59 of its day falls between two day
     // ranges and counts in no column, as a day range never takes it; its unit
-    // and day still take part with a count of 0.
+    // and day still take part with a count of 0. The count is cast to int,
+    // the type SQL Server gives a sum of integers: PostgreSQL's sum of
+    // integers is a bigint, and its sums of bigints in the hundreds of day
+    // columns are added in exact decimals, at twice the time.
     QString columns;
     for (const QDate& day : days)
         columns += SqlText::format(",sum((case when x.tday between '%s' and '%s' then x.rshu else 0 end)) as [%s]",
@@ -72,8 +75,8 @@ QString TFPrint_DwRTjlCxun::Statement(const std::vector<QDate>& days, const QStr
                                    day.toString(QStringLiteral("yyyy-MM-dd")));
     return SqlText::format(
         "select x.mcheng as 单位名称 %s from (select d.mcheng, dateadd(day, datediff(day, 0, c.zjlrsjian), 0) as tday, "
-        "sum((case when c.zjlrsjian <= dateadd(second, 86399, dateadd(day, datediff(day, 0, c.zjlrsjian), 0)) then 1 "
-        "else 0 end)) as rshu from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   inner join "
+        "cast(sum((case when c.zjlrsjian <= dateadd(second, 86399, dateadd(day, datediff(day, 0, c.zjlrsjian), 0)) then 1 "
+        "else 0 end)) as int) as rshu from tjian_sfei_main a   inner join tjian_ryuan b on b.id=a.ryid   inner join "
         "tjian_jguo_zjian c on c.tjhao=a.tjhao   inner join tjian_dwei d on d.id=b.dwid where a.zxbzhi=0 and b.dwid>0 "
         "and zjbzhi=1 and c.zjlrsjian between '%s' and '%s' group by d.mcheng, dateadd(day, datediff(day, 0, "
         "c.zjlrsjian), 0)) x group by x.mcheng ",

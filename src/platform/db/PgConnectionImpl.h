@@ -2,7 +2,6 @@
 // state and the ways it talks to the server.
 #pragma once
 
-
 #include "platform/db/BusyWait.h"
 #include "platform/db/PgConnection.h"
 #include "platform/db/PgErrors.h"
@@ -431,7 +430,9 @@ struct PgConnection::Impl {
     // reaches the server.
     QHash<QString, QString> madeTables;  // working table (lower case) -> the statement that made it
     QString setAside;                    // the working table whose drop waits
-    // Runs a DDL step; true when it was set aside or answered by emptying.
+    // A DDL step answered without the catalogue: true when it is a drop
+    // that was set aside, or the making again of a table set aside, which
+    // was emptied instead; false when the step is still to run.
     bool reuseWorkingTable(const TsqlStep& step);
     // Carries out the drop that waits, if any.
     void dropSetAside();
