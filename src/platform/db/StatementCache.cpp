@@ -2,6 +2,8 @@
 
 #include "platform/db/SqlLexer.h"
 
+#include <algorithm>
+
 namespace tj::db {
 
 namespace {
@@ -17,15 +19,17 @@ bool isTypeWord(QStringView w)
     return false;
 }
 
-}  // namespace
-
-bool liftLiterals(const QString& sql, StatementShape& out)
+// One pass over the statement. `shareIntegers`: an integer met again is
+// named by the parameter of its first place. `liftedInClause`: a value was
+// lifted inside an expression of a GROUP BY or ORDER BY.
+bool lift(const QString& sql, StatementShape& out, bool shareIntegers, bool& liftedInClause)
 {
     const QStringView text(sql);
     out.key.clear();
     out.key.reserve(sql.size());
     out.values.clear();
 
+    liftedInClause = false;
     enum class Prev { None, Word, Punct, Literal };
     Prev prev = Prev::None;
     QStringView prevText;
@@ -64,6 +68,7 @@ bool liftLiterals(const QString& sql, StatementShape& out)
             if (!l.closed)
                 return false;
             if (literalAllowed()) {
+                liftedInClause = liftedInClause || (orderDepth >= 0 && depth > orderDepth);
                 out.values.emplace_back(sql::stringValue(text, l));
                 out.key += QLatin1Char('?') + QString::number(out.values.size());
             } else {
@@ -92,6 +97,7 @@ bool liftLiterals(const QString& sql, StatementShape& out)
                         || (isWord(prevText, "select") && insert);
             }
             if (param) {
+                liftedInClause = liftedInClause || (orderDepth >= 0 && depth > orderDepth);
                 bool ok = false;
                 if (t.contains(QLatin1Char('.'))) {
                     const double d = t.toDouble(&ok);
@@ -102,6 +108,16 @@ bool liftLiterals(const QString& sql, StatementShape& out)
                     const qint64 v = t.toLongLong(&ok);
                     if (!ok)
                         return false;
+                    if (shareIntegers) {
+                        const auto same = std::find_if(out.values.begin(), out.values.end(), [v](const Value& x) {
+                            return x.type() == Value::Type::Integer && x.toInteger() == v;
+                        });
+                        if (same != out.values.end()) {
+                            out.key += QLatin1Char('?') + QString::number(same - out.values.begin() + 1);
+                            note(Prev::Literal, QStringView());
+                            continue;
+                        }
+                    }
                     out.values.emplace_back(v);
                 }
                 out.key += QLatin1Char('?') + QString::number(out.values.size());
@@ -170,6 +186,25 @@ bool liftLiterals(const QString& sql, StatementShape& out)
         note(Prev::Punct, t);
     }
     return !out.values.empty();
+}
+
+}  // namespace
+
+bool liftLiterals(const QString& sql, StatementShape& out)
+{
+    // A GROUP BY or ORDER BY expression repeats one of the select list, and
+    // a server takes the two for the same expression only when their
+    // parameters are the same. Such a statement is lifted again with each
+    // integer named once, wherever it stands (integers carry their own type,
+    // so its places cannot ask different types of it); other statements keep
+    // a parameter per place, so that their shape does not depend on which
+    // of their values happen to be equal.
+    bool liftedInClause = false;
+    if (!lift(sql, out, false, liftedInClause))
+        return false;
+    if (liftedInClause)
+        lift(sql, out, true, liftedInClause);
+    return true;
 }
 
 

@@ -5,6 +5,8 @@
 
 #include "platform/db/SqlLexer.h"
 
+#include <algorithm>
+
 namespace tj::db::tsql {
 
 namespace {
@@ -121,9 +123,21 @@ void numberParameters(TsqlStep& step)
     while (lexer.next(l)) {
         if (l.kind == sql::Lexeme::Parameter) {
             const QStringView t = l.text(text);
-            if (t.size() > 1)
-                add(l.begin, l.end, {TsqlParam::Kind::Literal, t.mid(1).toInt()}, "");
-            else
+            if (t.size() > 1) {
+                // A value named twice is one parameter of the server's, so
+                // that the expressions it appears in are the same expression.
+                const int index = t.mid(1).toInt();
+                const auto seen = std::find_if(step.params.begin(), step.params.end(), [index](const TsqlParam& p) {
+                    return p.kind == TsqlParam::Kind::Literal && p.index == index;
+                });
+                if (seen != step.params.end()) {
+                    out += text.mid(copied, l.begin - copied);
+                    out += QLatin1Char('$') + QString::number(seen - step.params.begin() + 1);
+                    copied = l.end;
+                } else {
+                    add(l.begin, l.end, {TsqlParam::Kind::Literal, index}, "");
+                }
+            } else
                 add(l.begin, l.end, {TsqlParam::Kind::Positional, positional++}, "");
             continue;
         }

@@ -164,6 +164,31 @@ TEST_F(ConnectionTest, RepeatedStatementsReusePreparedStatements)
     EXPECT_LE(db->scalar(QStringLiteral("select count(*) from pg_prepared_statements")).toInteger(), StatementCache::Limit + 5);
 }
 
+// A list grouped by a day made of the time repeats the select list's
+// expression in its GROUP BY: with its values lifted it is still one
+// statement shape, which the server prepares once for every range (a
+// shape it refused would run as each range's own text).
+TEST_F(ConnectionTest, AGroupingByAnExpressionOfValuesIsOneShape)
+{
+    db->execute(QStringLiteral("CREATE TABLE [g] ([id] [int] IDENTITY (1, 1) NOT NULL, [sj] [datetime] NULL)"));
+    for (const char* t : {"2026-03-01 08:00:00", "2026-03-01 17:30:00", "2026-03-02 09:00:00", "2026-03-04 10:00:00"})
+        db->execute(SqlText::format("insert into g(sj) values('%s')", QString::fromLatin1(t)));
+    const auto days = [&](const char* from, const char* to) {
+        return column(SqlText::format("select convert(varchar(10), dateadd(day, datediff(day, 0, sj), 0), 120) + ':' + "
+                                      "convert(varchar(10), count(*)) from g where sj between '%s' and '%s' group by "
+                                      "dateadd(day, datediff(day, 0, sj), 0) order by dateadd(day, datediff(day, 0, sj), 0)",
+                                      QString::fromLatin1(from), QString::fromLatin1(to)));
+    };
+    const auto prepared = [&] {
+        return embedded() ? 0 : db->scalar(QStringLiteral("select count(*) from pg_prepared_statements")).toInteger();
+    };
+    EXPECT_EQ(days("2026-03-01 00:00:00", "2026-03-02 23:59:59"), QStringLiteral("2026-03-01:2,2026-03-02:1"));
+    prepared();
+    const qint64 before = prepared();
+    EXPECT_EQ(days("2026-03-02 00:00:00", "2026-03-31 23:59:59"), QStringLiteral("2026-03-02:1,2026-03-04:1"));
+    EXPECT_EQ(prepared(), before);  // the second range ran the first one's statement
+}
+
 // Examination numbers in a table, in a working table and in copies made by
 // select ... into (one taken over, one made from other text) are compared
 // with each other, trailing blanks ignored, and sorted as text; the other
