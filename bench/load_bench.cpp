@@ -3,31 +3,37 @@
 // batch of 20, result entry and save of one department, the chief
 // examination) for a fixed time, back to back.
 //
-//   load_bench                 20 workstations on the PostgreSQL server
-//                              (BenchServer.h), then 4 on the embedded
-//                              database, on the demonstration centre;
-//                              prints presses, throughput and the 50th,
+//   load_bench                 on the PostgreSQL server (BenchServer.h):
+//                              20 workstations each registering for a unit
+//                              of its own (the morning of a centre whose
+//                              front desks each serve the group in front of
+//                              them), then 20 workstations all registering
+//                              for the demonstration centre's two units
+//                              (each unit's number counter takes its
+//                              registrations one at a time: the counters'
+//                              queue at its longest); then 4 workstations on
+//                              the embedded database, each for a unit of its
+//                              own. Prints presses, throughput and the 50th,
 //                              95th and 99th percentile of each action's
 //                              time, refused presses, and the targets
 //   TJ_LOAD_SECONDS=N          how long each run presses (default 60)
 //   TJ_LOAD_STATIONS=N         workstations on the server (default 20)
 //   TJ_LOAD_EMBEDDED=N         workstations on the embedded database (default 4)
-//   TJ_LOAD_WARMUP=N           seconds of the same mix before the measured run
-//                              (default 20), then the database's statistics
-//                              are gathered: the run measures a centre that
-//                              has been working, whose server plans its
-//                              statements by the tables as they are, not a
-//                              database just made from the demonstration
-//                              (whose statistics say every table is empty)
+//   TJ_LOAD_WARMUP=N           seconds of the same mix before each measured
+//                              run (default 20), then the database's
+//                              statistics are gathered: the run measures a
+//                              centre that has been working, whose server
+//                              plans its statements by the tables as they
+//                              are, not a database just made from the
+//                              demonstration (whose statistics say every
+//                              table is empty)
 //   TJ_LOAD_PAUSE=N            a pause of N ms on average between a
 //                              workstation's presses (a clerk reading the
 //                              screen, the next person stepping up);
 //                              default 0: back to back
-//   TJ_LOAD_UNITS=own          each workstation registers for a unit of its
-//                              own (a copy of the demonstration unit and its
-//                              package) instead of all for the centre's two
-//                              units, whose number counters then take the
-//                              registrations one at a time
+//   TJ_LOAD_UNITS=own|shared   only the runs with a unit per workstation, or
+//                              only those with the centre's two units shared
+//                              by all (the embedded run too)
 //
 // A workstation is this program started again with --workstation.
 #include "BenchServer.h"
@@ -174,9 +180,9 @@ struct Target {
     double p95;
 };
 
-void print(const char* title, const Run& run, int stations, const std::vector<Target>& targets)
+void print(const char* title, const char* units, const Run& run, int stations, const std::vector<Target>& targets)
 {
-    std::printf("\n%s: %d workstations, %.1f s\n", title, stations, run.seconds);
+    std::printf("\n%s: %d workstations, registering for %s, %.1f s\n", title, stations, units, run.seconds);
     std::printf("  %-12s %7s %8s %9s %9s %9s %8s\n", "action", "presses", "per s", "p50 ms", "p95 ms", "p99 ms", "refused");
     for (const auto& [action, ms] : run.ms) {
         const auto refused = run.refused.find(action);
@@ -226,30 +232,39 @@ int main(int argc, char** argv)
     const int seconds = envInt("TJ_LOAD_SECONDS", 60);
     const int stations = envInt("TJ_LOAD_STATIONS", 20);
     const int embedded = envInt("TJ_LOAD_EMBEDDED", 4);
-    const bool ownUnits = qEnvironmentVariable("TJ_LOAD_UNITS") == QLatin1String("own");
+    const QString unitsChosen = qEnvironmentVariable("TJ_LOAD_UNITS");
+    const bool ownRuns = unitsChosen != QLatin1String("shared");
+    const bool sharedRuns = unitsChosen != QLatin1String("own");
     bool warmUpGiven = false;
     const int warmUpSeconds = qEnvironmentVariableIntValue("TJ_LOAD_WARMUP", &warmUpGiven);
     const int warmUpFor = warmUpGiven ? std::max(0, warmUpSeconds) : 20;
     const std::vector<Target> targets{{test::Press::Single, 200}, {test::Press::SaveResults, 200}, {test::Press::Batch, 1000}};
     std::printf("load_bench: the morning's mix (single registration 5, batch of 20 1, department save 10, chief examination 3), "
-                "each workstation pressing %s for %d s after %d s of warm-up; registrations for %s\n",
+                "each workstation pressing %s for %d s after %d s of warm-up\n",
                 pauseMs() > 0 ? qPrintable(QStringLiteral("with %1 ms between presses on average").arg(pauseMs())) : "back to back",
-                seconds, warmUpFor, ownUnits ? "a unit of each workstation's own" : "the centre's two units");
+                seconds, warmUpFor);
+    const char* const ownTitle = "a unit of each workstation's own";
+    const char* const sharedTitle = "the centre's two units, shared by all";
     try {
         if (bench::benchServer().isEmpty()) {
-            std::printf("\nno PostgreSQL server (TJ_BENCH_PG or TJ_TEST_PG): the server run is left out\n");
+            std::printf("\nno PostgreSQL server (TJ_BENCH_PG or TJ_TEST_PG): the server runs are left out\n");
         } else {
-            const QString conninfo = bench::freshServerDatabase(QStringLiteral("tj_load_bench"), true);
-            std::vector<int> units;
-            {
-                db::PgConnection c(conninfo);
-                c.open();
-                schema::loadDemoData(c);
-                if (ownUnits)
-                    units = unitsOfTheirOwn(c, stations);
+            for (const bool own : {true, false}) {
+                if (own ? !ownRuns : !sharedRuns)
+                    continue;
+                const QString conninfo = bench::freshServerDatabase(QStringLiteral("tj_load_bench"), true);
+                std::vector<int> units;
+                {
+                    db::PgConnection c(conninfo);
+                    c.open();
+                    schema::loadDemoData(c);
+                    if (own)
+                        units = unitsOfTheirOwn(c, stations);
+                }
+                warmUp(conninfo, true, stations, warmUpFor, units);
+                print("PostgreSQL", own ? ownTitle : sharedTitle, runStations(conninfo, true, stations, seconds, units), stations,
+                      targets);
             }
-            warmUp(conninfo, true, stations, warmUpFor, units);
-            print("PostgreSQL", runStations(conninfo, true, stations, seconds, units), stations, targets);
         }
         QTemporaryDir dir;
         const QString file = QDir(dir.path()).filePath(QStringLiteral("load.db"));
@@ -259,11 +274,11 @@ int main(int argc, char** argv)
             c.open();
             schema::buildTemplate(c);
             schema::loadDemoData(c);
-            if (ownUnits)
+            if (ownRuns)
                 units = unitsOfTheirOwn(c, embedded);
         }
         warmUp(file, false, embedded, warmUpFor, units);
-        print("embedded", runStations(file, false, embedded, seconds, units), embedded, targets);
+        print("embedded", ownRuns ? ownTitle : sharedTitle, runStations(file, false, embedded, seconds, units), embedded, targets);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "load_bench: %s\n", e.what());
         return 1;
