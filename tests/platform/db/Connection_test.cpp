@@ -183,7 +183,7 @@ TEST_F(ConnectionTest, AGroupingByAnExpressionOfValuesIsOneShape)
         return embedded() ? 0 : db->scalar(QStringLiteral("select count(*) from pg_prepared_statements")).toInteger();
     };
     EXPECT_EQ(days("2026-03-01 00:00:00", "2026-03-02 23:59:59"), QStringLiteral("2026-03-01:2,2026-03-02:1"));
-    prepared();
+    prepared();  // the count's own statement is prepared before it is counted
     const qint64 before = prepared();
     EXPECT_EQ(days("2026-03-02 00:00:00", "2026-03-31 23:59:59"), QStringLiteral("2026-03-02:1,2026-03-04:1"));
     EXPECT_EQ(prepared(), before);  // the second range ran the first one's statement
